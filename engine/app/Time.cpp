@@ -1,0 +1,27 @@
+#include "engine/app/Time.h"
+
+#include <cmath>
+
+namespace engine {
+
+void Time::BeginFrame(double dt)
+{
+    if (!(dt > 0.0)) dt = 0.0;  // also catches NaN
+    if (dt > kMaximumDeltaTime) dt = kMaximumDeltaTime;
+    frameDeltaTime_ = static_cast<float>(dt);
+    time_ += dt;
+    unscaledTime_ += dt;
+    ++frameCount_;
+}
+
+bool Time::BeginFixedStep()
+{
+    // A tiny tolerance so 3 frames of 1/150 s make exactly one 0.02 s step despite rounding.
+    constexpr double kTolerance = 1e-9;
+    if (fixedTime_ + fixedDeltaTime_ > time_ + kTolerance) return false;
+    fixedTime_ += fixedDeltaTime_;
+    inFixedStep_ = true;
+    return true;
+}
+
+}  // namespace engine
