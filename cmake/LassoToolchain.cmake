@@ -1,0 +1,38 @@
+# Compiler and platform settings shared by every target of the project.
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+  set(CMAKE_BUILD_TYPE Debug CACHE STRING "Build type" FORCE)
+endif()
+
+if(EMSCRIPTEN)
+  # Exceptions are off by default in emscripten; gtest and nlohmann-json need them,
+  # and -fexceptions must reach the link line too (else __cxa_is_pointer_type is undefined).
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+  if(CMAKE_CXX_FLAGS_RELEASE STREQUAL "-O3 -DNDEBUG")
+    set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Release flags" FORCE)
+  endif()
+  # emcc's JS optimiser needs Debian's node modules (acorn) when linking at -O1 and above;
+  # setting it here lets a plain `cmake --build` of the wasm tree work.
+  if(EXISTS /usr/share/nodejs AND NOT CMAKE_CXX_LINKER_LAUNCHER)
+    set(CMAKE_CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
+  endif()
+else()
+  # Cheap bounds checks in the standard containers for debug builds.
+  add_compile_definitions($<$<CONFIG:Debug>:_GLIBCXX_ASSERTIONS>)
+endif()
+
+set(LASSO_SANITIZE "" CACHE STRING "Comma-separated sanitizers for every target, e.g. address,undefined")
+if(LASSO_SANITIZE)
+  if(EMSCRIPTEN)
+    message(FATAL_ERROR "LASSO_SANITIZE is for native builds only")
+  endif()
+  add_compile_options(-fsanitize=${LASSO_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${LASSO_SANITIZE})
+  # Sanitized code at -O0 is very slow; -O1 keeps stack traces readable.
+  add_compile_options($<$<CONFIG:Debug>:-O1>)
+endif()

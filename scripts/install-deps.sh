@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Checks the Debian packages the build needs; installs the missing ones when run as root,
+# otherwise prints the command to run. Silent when everything is present.
+set -euo pipefail
+
+packages=(cmake g++ make googletest libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
+          nlohmann-json3-dev emscripten)
+
+if ! command -v dpkg-query >/dev/null 2>&1; then
+  echo "install-deps: dpkg-query not found; this build expects Debian 12 (or a close relative)." >&2
+  echo "install-deps: needed: ${packages[*]} nodejs" >&2
+  exit 1
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+  [[ $status == installed ]] || missing+=("$package")
+done
+# node may come from somewhere other than Debian's nodejs package; the command is what counts.
+command -v node >/dev/null 2>&1 || missing+=(nodejs)
+
+((${#missing[@]} == 0)) && exit 0
+
+if [[ $(id -u) -ne 0 ]]; then
+  echo "install-deps: missing Debian packages: ${missing[*]}" >&2
+  echo "install-deps: run this, then try again:" >&2
+  echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+  exit 1
+fi
+
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update
+apt-get install -y --no-install-recommends "${missing[@]}"
