@@ -90,9 +90,10 @@ GameObject* Scene::Find(std::string_view name) const
 
 void Scene::CollectSubtree(GameObject& object, std::vector<GameObject*>& out, bool onlyActiveSelf) const
 {
-    if (onlyActiveSelf && !object.activeSelf_) return;
+    // The object itself always counts; below it, onlyActiveSelf skips children switched off.
     out.push_back(&object);
-    for (Transform* child : object.transform_.children_) CollectSubtree(child->gameObject(), out, onlyActiveSelf);
+    for (Transform* child : object.transform_.children_)
+        if (!onlyActiveSelf || child->gameObject().activeSelf_) CollectSubtree(child->gameObject(), out, onlyActiveSelf);
 }
 
 void Scene::Attach(GameObject& object, std::unique_ptr<Component> component, std::uint8_t phases)
@@ -326,7 +327,10 @@ void Scene::Destroy(GameObject& object)
     CollectSubtree(object, subtree, false);
     for (GameObject* go : subtree) {
         go->destroyPending_ = true;
-        for (auto& c : go->components_) c->destroyPending_ = true;
+        for (auto& c : go->components_) {
+            c->destroyPending_ = true;
+            StopRoutines(*c, nullptr);  // nothing scheduled runs after the Destroy call
+        }
     }
     destroyQueue_.push_back(&object);
 }
@@ -335,6 +339,7 @@ void Scene::Destroy(Component& component)
 {
     if (component.destroyPending_ || tearingDown_) return;
     component.destroyPending_ = true;
+    StopRoutines(component, nullptr);
     componentDestroyQueue_.push_back(&component);
 }
 
