@@ -1,0 +1,230 @@
+// A save file that cannot be read is moved aside untouched and the game starts a fresh save.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "engine/store/SqliteStore.h"
+#include "tests/engine/store/StoreTestFiles.h"
+
+namespace {
+
+using engine::SqliteStore;
+
+int LineCount(const std::string& text) {
+  int lines = 0;
+  for (const char c : text) lines += c == '\n';
+  return lines;
+}
+
+std::string RandomBytes(std::size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(random() & 0xff);
+  return bytes;
+}
+
+// Builds a database with a rollback journal (no -wal left behind) by running `sql`.
+void MakeDatabase(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* message = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+  sqlite3_free(message);
+  sqlite3_close(db);
+}
+
+// A real save of about 40 pages.
+void MakeSave(const std::string& path) {
+  std::ostringstream ignored;
+  auto store = SqliteStore::Open(path, ignored);
+  for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(300, 'a' + i % 26));
+}
+
+void MakeTruncatedSave(const std::string& path, std::size_t size) {
+  MakeSave(path);
+  std::filesystem::resize_file(path, size);
+}
+
+struct CorruptCase {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+};
+
+void PrintTo(const CorruptCase& c, std::ostream* out) { *out << c.name; }
+
+// Replaces whatever is at `path` (and its journals) by the case's content.
+void MakeCase(const CorruptCase& c, const std::string& path) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path + suffix);
+  c.make(path);
+}
+
+const std::string kSchema = "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value);";
+
+const CorruptCase kCorruptCases[] = {
+    {"RandomBytes", [](const std::string& p) { StoreTestFiles::WriteBytes(p, RandomBytes(8192, 1)); }},
+    {"TextFile", [](const std::string& p) { StoreTestFiles::WriteBytes(p, "cash=100\nlevel=3\n"); }},
+    {"HeaderOnly", [](const std::string& p) { StoreTestFiles::WriteBytes(p, std::string("SQLite format 3\0", 16)); }},
+    {"TruncatedInHeader", [](const std::string& p) { MakeTruncatedSave(p, 60); }},
+    {"TruncatedAfterFirstPage", [](const std::string& p) { MakeTruncatedSave(p, 4096 + 100); }},
+    {"TruncatedToHalf", [](const std::string& p) { MakeTruncatedSave(p, 24 * 4096); }},
+    {"ValidHeaderGarbagePages",
+     [](const std::string& p) {
+       MakeTruncatedSave(p, 40 * 4096);
+       std::string bytes = StoreTestFiles::ReadBytes(p);
+       bytes.replace(4096, 8192, RandomBytes(8192, 2));
+       StoreTestFiles::WriteBytes(p, bytes);
+     }},
+    {"KvWithOtherColumns", [](const std::string& p) { MakeDatabase(p, "CREATE TABLE kv(a, b);"); }},
+    {"KvWithIntegerKey",
+     [](const std::string& p) { MakeDatabase(p, "CREATE TABLE kv(key INTEGER PRIMARY KEY, value);"); }},
+    {"KvWithTypedValue",
+     [](const std::string& p) { MakeDatabase(p, "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value REAL);"); }},
+    {"KvWithExtraColumn",
+     [](const std::string& p) { MakeDatabase(p, "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value, t);"); }},
+    {"KvIsAView", [](const std::string& p) { MakeDatabase(p, "CREATE VIEW kv AS SELECT 'a' AS key, 1 AS value;"); }},
+    {"NullValue", [](const std::string& p) { MakeDatabase(p, kSchema + "INSERT INTO kv VALUES('a', NULL);"); }},
+    {"ShortBlobValue", [](const std::string& p) { MakeDatabase(p, kSchema + "INSERT INTO kv VALUES('a', x'0102');"); }},
+    {"IntegerBeyondInt",
+     [](const std::string& p) { MakeDatabase(p, kSchema + "INSERT INTO kv VALUES('a', 1099511627776);"); }},
+    {"RealBeyondFloat", [](const std::string& p) { MakeDatabase(p, kSchema + "INSERT INTO kv VALUES('a', 1e300);"); }},
+    {"BlobKey", [](const std::string& p) { MakeDatabase(p, kSchema + "INSERT INTO kv VALUES(x'00', 1);"); }},
+};
+
+class SqliteStoreRecoveryTest : public testing::TestWithParam<CorruptCase> {
+protected:
+  StoreTestFiles files;
+  std::string path = files.Path("save.db");
+
+  // The moved save files themselves, without the journals moved along with them.
+  std::vector<std::string> MovedFiles() const {
+    std::vector<std::string> moved;
+    for (const std::string& name : files.NamesStartingWith("save.db.corrupt-")) {
+      if (name.find("-wal") == std::string::npos && name.find("-shm") == std::string::npos &&
+          name.find("-journal") == std::string::npos) {
+        moved.push_back(name);
+      }
+    }
+    return moved;
+  }
+};
+
+// Opens the save expecting one report naming the save and the file it moved, which must hold `bytes`.
+void ExpectMovedAside(const std::string& path, const std::string& bytes, const std::string& report,
+                      const std::string& moved) {
+  EXPECT_EQ(LineCount(report), 1) << report;
+  EXPECT_NE(report.find(path + " "), std::string::npos) << report;
+  EXPECT_NE(report.find(moved), std::string::npos) << report;
+  EXPECT_EQ(StoreTestFiles::ReadBytes(moved), bytes);
+}
+
+TEST_P(SqliteStoreRecoveryTest, MovesTheFileAsideAndStartsAFreshSave) {
+  MakeCase(GetParam(), path);
+  const std::string bytes = StoreTestFiles::ReadBytes(path);
+
+  std::ostringstream report;
+  {
+    auto store = SqliteStore::Open(path, report);
+    ASSERT_EQ(MovedFiles().size(), 1u);
+    const std::string moved = files.Path(MovedFiles()[0]);
+    ExpectMovedAside(path, bytes, report.str(), moved);
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_TRUE(store->Entries().empty());
+    store->SetInt("cash", 10);
+  }
+  std::ostringstream quiet;
+  EXPECT_EQ(SqliteStore::Open(path, quiet)->GetInt("cash"), 10);
+  EXPECT_EQ(quiet.str(), "");
+
+  // A second bad file in the same place gets its own name; the first one is left as it was.
+  const std::vector<std::string> before = MovedFiles();
+  MakeCase(GetParam(), path);
+  const std::string secondBytes = StoreTestFiles::ReadBytes(path);
+  std::ostringstream secondReport;
+  EXPECT_TRUE(SqliteStore::Open(path, secondReport)->Entries().empty());
+  const std::vector<std::string> after = MovedFiles();
+  ASSERT_EQ(after.size(), 2u);
+  const std::string firstMoved = files.Path(before[0]);
+  const std::string secondMoved = files.Path(after[0] == before[0] ? after[1] : after[0]);
+  ExpectMovedAside(path, secondBytes, secondReport.str(), secondMoved);
+  EXPECT_EQ(StoreTestFiles::ReadBytes(firstMoved), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contents, SqliteStoreRecoveryTest, testing::ValuesIn(kCorruptCases),
+                         [](const testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
+
+std::string UtcStamp(std::time_t when) {
+  std::tm parts{};
+  gmtime_r(&when, &parts);
+  char text[32] = {};
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+  return text;
+}
+
+TEST(SqliteStoreRecovery, TheMovedNameNeverReplacesAnythingAndTakesTheJournalsAlong) {
+  StoreTestFiles files;
+  const std::string path = files.Path("save.db");
+  const std::string bytes = RandomBytes(5000, 3);
+  StoreTestFiles::WriteBytes(path, bytes);
+  StoreTestFiles::WriteBytes(path + "-wal", "wal bytes");
+  StoreTestFiles::WriteBytes(path + "-journal", "journal bytes");
+
+  // Names the move would otherwise pick during the next seconds, and a taken -wal name for counter 1.
+  const std::time_t now = std::time(nullptr);
+  std::vector<std::string> decoys;
+  for (std::time_t second = now; second <= now + 3; ++second) {
+    const std::string stem = path + ".corrupt-" + UtcStamp(second);
+    decoys.push_back(stem);
+    decoys.push_back(stem + "-1-wal");
+  }
+  for (const std::string& decoy : decoys) StoreTestFiles::WriteBytes(decoy, "decoy " + decoy);
+
+  std::ostringstream report;
+  const auto store = SqliteStore::Open(path, report);
+  for (const std::string& decoy : decoys) EXPECT_EQ(StoreTestFiles::ReadBytes(decoy), "decoy " + decoy);
+
+  const std::string line = report.str();
+  const std::size_t start = line.find(path + ".corrupt-");
+  ASSERT_NE(start, std::string::npos) << line;
+  const std::string moved = line.substr(start, line.find(' ', start) - start);
+  EXPECT_EQ(moved.substr(moved.size() - 2), "-2") << moved;
+  ExpectMovedAside(path, bytes, line, moved);
+  EXPECT_EQ(StoreTestFiles::ReadBytes(moved + "-wal"), "wal bytes");
+  EXPECT_EQ(StoreTestFiles::ReadBytes(moved + "-journal"), "journal bytes");
+  EXPECT_TRUE(store->IsPersistent());
+  EXPECT_TRUE(store->Entries().empty());
+}
+
+// A damaged save with frames still in its -wal: closing the check must neither checkpoint those frames
+// into the moved file nor delete the -wal.
+TEST(SqliteStoreRecovery, ADamagedSaveKeepsItsWalFrames) {
+  StoreTestFiles files;
+  const std::string path = files.Path("save.db");
+  MakeSave(path);  // checkpointed into the main file on close
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE kv SET value = 'fresh' WHERE key = 'key1'", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_close(db);
+  std::string bytes = StoreTestFiles::ReadBytes(path);
+  ASSERT_GT(bytes.size(), 24u * 4096);
+  bytes.replace(20 * 4096, 8192, RandomBytes(8192, 4));  // pages the -wal does not hold
+  StoreTestFiles::WriteBytes(path, bytes);
+  const std::string wal = StoreTestFiles::ReadBytes(path + "-wal");
+  ASSERT_FALSE(wal.empty());
+
+  std::ostringstream report;
+  const auto store = SqliteStore::Open(path, report);
+  const std::vector<std::string> moved = files.NamesStartingWith("save.db.corrupt-");
+  ASSERT_GE(moved.size(), 2u) << report.str();
+  ExpectMovedAside(path, bytes, report.str(), files.Path(moved[0]));
+  EXPECT_EQ(StoreTestFiles::ReadBytes(files.Path(moved[0]) + "-wal"), wal);
+  EXPECT_TRUE(store->Entries().empty());
+}
+
+}  // namespace
