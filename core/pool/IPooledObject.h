@@ -1,0 +1,7 @@
+#pragma once
+
+class IPooledObject {
+public:
+    virtual ~IPooledObject() = default;
+    virtual void PreLoad() = 0;
+};
