@@ -16,8 +16,9 @@ void Time::BeginFrame(double dt)
 
 bool Time::BeginFixedStep()
 {
-    // A tiny tolerance so 3 frames of 1/150 s make exactly one 0.02 s step despite rounding.
-    constexpr double kTolerance = 1e-9;
+    // A small tolerance so 3 frames of 1/150 s make exactly one 0.02 s step despite rounding,
+    // and a float step that rounds up (0.2f) still fits a frame of 0.2 s.
+    constexpr double kTolerance = 1e-6;
     if (fixedTime_ + fixedDeltaTime_ > time_ + kTolerance) return false;
     fixedTime_ += fixedDeltaTime_;
     inFixedStep_ = true;
