@@ -35,6 +35,8 @@ Scene::~Scene()
     for (auto& list : phaseList_) list.clear();
     roots_.clear();
     objects_.clear();
+    for (auto& list : hooks_) list.clear();
+    services_.clear();  // after the objects: components may talk to services while shutting down
 }
 
 const Time& Scene::time() const { return app_->time(); }
@@ -299,16 +301,49 @@ void Scene::CompactPhase(UpdatePhase phase)
 void Scene::FixedUpdate()
 {
     RunPhase(kPhaseFixedUpdate);
-    for (std::size_t i = 0; i < fixedStepHooks_.size(); ++i) fixedStepHooks_[i]();
+    RunHooks(ScenePhase::AfterFixedUpdate);
 }
 
-void Scene::Update() { RunPhase(kPhaseUpdate); }
+void Scene::Update()
+{
+    RunPhase(kPhaseUpdate);
+    RunHooks(ScenePhase::AfterUpdate);
+}
 
-void Scene::LateUpdate() { RunPhase(kPhaseLateUpdate); }
+void Scene::LateUpdate()
+{
+    RunPhase(kPhaseLateUpdate);
+    RunHooks(ScenePhase::AfterLateUpdate);
+}
+
+void Scene::AddHook(ScenePhase phase, int order, Hook hook)
+{
+    // A hook running now may make a service that adds hooks: those join after the pass.
+    if (runningHooks_) pendingHooks_.emplace_back(phase, OrderedHook{order, std::move(hook)});
+    else InsertHook(phase, OrderedHook{order, std::move(hook)});
+}
+
+void Scene::InsertHook(ScenePhase phase, OrderedHook hook)
+{
+    auto& list = hooks_[static_cast<int>(phase)];
+    const auto at = std::upper_bound(list.begin(), list.end(), hook.order,
+                                     [](int o, const OrderedHook& h) { return o < h.order; });
+    list.insert(at, std::move(hook));
+}
+
+void Scene::RunHooks(ScenePhase phase)
+{
+    auto& list = hooks_[static_cast<int>(phase)];
+    runningHooks_ = true;
+    for (std::size_t i = 0; i < list.size(); ++i) list[i].hook();
+    runningHooks_ = false;
+    for (auto& [p, hook] : pendingHooks_) InsertHook(p, std::move(hook));
+    pendingHooks_.clear();
+}
 
 void Scene::EndFrame()
 {
-    for (std::size_t i = 0; i < frameEndHooks_.size(); ++i) frameEndHooks_[i]();
+    RunHooks(ScenePhase::FrameEnd);
     // OnDestroy hooks may destroy more; those go in the same pass.
     for (std::size_t i = 0; i < componentDestroyQueue_.size(); ++i) DestroyComponentNow(*componentDestroyQueue_[i]);
     componentDestroyQueue_.clear();

@@ -5,11 +5,11 @@
 //   1. the clock advances by the frame time (Time::BeginFrame)
 //   2. pending Starts
 //   3. physics steps: as many fixed steps of Time::fixedDeltaTime as the clock allows; each runs
-//      pending Starts, every FixedUpdate, then the scene's step hooks (physics, trigger reports)
-//   4. pending Starts, then every Update
+//      pending Starts, every FixedUpdate, then the AfterFixedUpdate hooks (physics, trigger reports)
+//   4. pending Starts, then every Update, then the AfterUpdate hooks (tweens, navigation, animation)
 //   5. routines and delayed calls whose wait is over
-//   6. pending Starts, then every LateUpdate
-//   7. frame-end hooks, then deferred destruction (Destroy marks, the frame end frees)
+//   6. pending Starts, then every LateUpdate, then the AfterLateUpdate hooks
+//   7. FrameEnd hooks, then deferred destruction (Destroy marks, the frame end frees)
 //   8. a requested scene load replaces the scene; the store makes the frame's writes durable
 // Components made during a phase join from the next phase. Within a phase, components run in
 // the order they were enabled.
@@ -22,6 +22,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
@@ -29,6 +31,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/SceneService.h"
 
 namespace engine {
 
@@ -89,10 +92,27 @@ public:
     void LateUpdate();
     void EndFrame();
 
-    // Later services (physics, triggers) hook into the frame here.
+    // Services hook into the frame here. Within a phase, hooks run by order (lower first),
+    // then in the order they were added.
     using Hook = std::function<void()>;
-    void AddFixedStepHook(Hook hook) { fixedStepHooks_.push_back(std::move(hook)); }
-    void AddFrameEndHook(Hook hook) { frameEndHooks_.push_back(std::move(hook)); }
+    void AddHook(ScenePhase phase, int order, Hook hook);
+
+    // The scene's service of type S (derived from SceneService, constructible from Scene&),
+    // made on first use.
+    template <class S>
+    S& GetService()
+    {
+        auto it = services_.find(std::type_index(typeid(S)));
+        if (it == services_.end())
+            it = services_.emplace(std::type_index(typeid(S)), std::make_unique<S>(*this)).first;
+        return static_cast<S&>(*it->second);
+    }
+    template <class S>
+    S* FindService() const
+    {
+        auto it = services_.find(std::type_index(typeid(S)));
+        return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+    }
 
     std::size_t routineCount() const;
 
@@ -152,8 +172,16 @@ private:
     bool routinesDirty_ = false;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
-    std::vector<Hook> fixedStepHooks_;
-    std::vector<Hook> frameEndHooks_;
+    struct OrderedHook {
+        int order;
+        Hook hook;
+    };
+    void RunHooks(ScenePhase phase);
+    void InsertHook(ScenePhase phase, OrderedHook hook);
+    std::vector<OrderedHook> hooks_[4];
+    bool runningHooks_ = false;
+    std::vector<std::pair<ScenePhase, OrderedHook>> pendingHooks_;  // added while hooks ran
+    std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
     // scratch buffers reused so that a warm frame does not allocate
     std::vector<Component*> scratchComponents_;
     std::vector<GameObject*> scratchObjects_;

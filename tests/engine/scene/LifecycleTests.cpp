@@ -247,3 +247,29 @@ TEST_F(LifecycleTest, TemplateCopiesComeAliveTogetherAndTheStoredObjectStaysDorm
     EXPECT_EQ(copy.sourcePrefab(), &prefab);
     EXPECT_EQ(copy.transform().parent(), nullptr);
 }
+
+namespace {
+struct CountingService : SceneService {
+    explicit CountingService(Scene& scene)
+    {
+        scene.AddHook(ScenePhase::AfterUpdate, 10, [] { g_log.push_back("late hook"); });
+        scene.AddHook(ScenePhase::AfterUpdate, -10, [] { g_log.push_back("early hook"); });
+        scene.AddHook(ScenePhase::AfterFixedUpdate, 0, [] { g_log.push_back("step hook"); });
+    }
+    ~CountingService() override { g_log.push_back("service gone"); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, ServicesAreMadeOnFirstUseRunAtTheirHooksAndOutliveTheObjects)
+{
+    Load([](Scene& s) { s.CreateObject("a").AddComponent<Probe>("a"); });
+    EXPECT_EQ(app.activeScene().FindService<CountingService>(), nullptr);
+    CountingService& service = app.activeScene().GetService<CountingService>();
+    EXPECT_EQ(&app.activeScene().GetService<CountingService>(), &service);
+    Take();
+    app.Frame(0.02);
+    EXPECT_EQ(Take(), (Log{"a.Start", "a.FixedUpdate", "step hook", "a.Update", "early hook", "late hook", "a.LateUpdate"}));
+    app.AddScene({"empty", [](Scene&) {}});
+    app.LoadScene(app.sceneCount() - 1);
+    EXPECT_EQ(Take(), (Log{"a.OnDisable", "a.OnDestroy", "service gone"}));
+}
