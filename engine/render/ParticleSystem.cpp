@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "engine/app/Time.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -25,10 +28,15 @@ void ParticleSystem::Emit(int count)
 
 void ParticleSystem::OnEnable()
 {
+    scene().GetService<RenderWorld>().Register(*this);
     if (playOnAwake) Play();
 }
 
-void ParticleSystem::OnDisable() { Stop(); }
+void ParticleSystem::OnDisable()
+{
+    Stop();
+    scene().GetService<RenderWorld>().Unregister(*this);
+}
 
 void ParticleSystem::Update()
 {

@@ -5,7 +5,9 @@
 // One cycle lasts `duration` seconds, emitting `rateOverTime` particles per second; each lives
 // `startLifetime` seconds. With `playOnAwake` the effect plays every time it is enabled (so a
 // pooled effect replays from the start on each activation). Disabling stops playback; the live
-// particles stay, frozen, until cleared.
+// particles stay, frozen, until cleared. While enabled on an active object the effect is listed
+// in the scene's RenderWorld.
+#include <cstdint>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -32,16 +34,21 @@ public:
     bool isPlaying() const { return playing_; }
     int particleCount() const { return static_cast<int>(ages_.size()); }
     float playbackTime() const { return playbackTime_; }  // seconds into the current cycle
+    std::uint32_t renderId() const { return renderId_; }   // see RenderWorld
 
     void OnEnable() override;
     void Update() override;
     void OnDisable() override;
 
 private:
+    friend class RenderWorld;
+
     std::vector<float> ages_;
     float playbackTime_ = 0.0f;
     float emitDebt_ = 0.0f;  // the fraction of a particle owed to the next frame
     bool playing_ = false;
+    std::uint32_t renderId_ = 0;
+    int registrySlot_ = -1;
 };
 
 }  // namespace engine
