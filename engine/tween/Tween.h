@@ -3,7 +3,9 @@
 // starting it:
 //   tweens.Move(gameObject(), target, 0.5f).SetEase(Ease::OutBack).SetOnComplete([this] { Land(); });
 // Setters on a tween that has already ended do nothing. A Tween converts to its TweenId, which
-// is what callers keep (ids are never reused, so a stale id cancels nothing).
+// is what callers keep (ids are never reused, so a stale id cancels nothing); a Tween itself is
+// for the statement that starts it. A callback may cancel or start tweens but must not replace
+// itself (SetOnUpdate / SetOnComplete on its own tween) while it runs.
 #include <cstdint>
 #include <functional>
 

@@ -1,5 +1,6 @@
 #include "engine/tween/Tweens.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "engine/app/Time.h"
@@ -49,6 +50,7 @@ Tweens::Tweens(Scene& scene) : scene_(&scene)
 
 Tween Tweens::Start(GameObject& target, Kind kind, float seconds, Record*& record)
 {
+    assert(&target.scene() == scene_ && "a tween runs in its object's own scene");
     std::uint32_t slot;
     if (!free_.empty()) {
         slot = free_.back();
