@@ -7,14 +7,16 @@
 //
 // Timing: tweens advance once per frame in game time, in the AfterUpdate hooks (before
 // navigation and animation, see kHookOrder). A tween started during frame N first advances in
-// frame N + 1 by that frame's time, so a 1 s tween driven by 0.4 s frames reports at 0.4, 0.8
-// and 1.0. The last advance reports the exact end value, then the completion callback runs.
+// frame N + 1 by that frame's time, so a 1 s tween driven by 0.25 s frames reports at 0.25,
+// 0.5, 0.75 and 1.0. The last advance reports the exact end value, then the completion callback
+// runs.
 // Without SetEase the ease is linear (Easing::kDefault).
 //
 // Lifetime: every tween is bound to an object (for value tweens, the object whose code owns
 // it). A destroyed object (from the moment Destroy marks it) ends its tweens silently: no
 // update, no completion. A deactivated object keeps its tweens running: pooled objects are put
-// away by deactivating them and some of them still wait for their flight to land.
+// away by deactivating them and some of them still wait for their flight to land (CancelAll
+// first where a put-away object must stop).
 // Starting and cancelling tweens from inside tween callbacks is safe.
 #include <cstddef>
 #include <cstdint>
