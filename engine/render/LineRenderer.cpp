@@ -20,13 +20,19 @@ Vector3 LineRenderer::GetPosition(int index) const
 
 Bounds LineRenderer::bounds() const
 {
-    if (positions_.empty()) return Bounds(useWorldSpace ? Vector3::zero() : transform().position(), Vector3::zero());
+    if (positions_.empty()) {
+        const Vector3 origin = useWorldSpace ? Vector3::zero() : transform().position();
+        return Bounds(origin, origin);
+    }
     auto world = [this](const Vector3& p) { return useWorldSpace ? p : transform().TransformPoint(p); };
-    Bounds box(world(positions_[0]), Vector3::zero());
-    for (const Vector3& p : positions_) box.Encapsulate(world(p));
-    const float half = Mathf::Max(startWidth, endWidth) * 0.5f;
-    box.extents += Vector3(half, half, half);
-    return box;
+    Vector3 lo = world(positions_[0]);
+    Vector3 hi = lo;
+    for (const Vector3& p : positions_) {
+        const Vector3 w = world(p);
+        lo = Vector3::Min(lo, w);
+        hi = Vector3::Max(hi, w);
+    }
+    return Bounds(lo, hi).Expanded(Mathf::Max(startWidth, endWidth) * 0.5f);
 }
 
 void LineRenderer::OnEnable() { scene().GetService<RenderWorld>().Register(*this); }

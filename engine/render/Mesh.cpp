@@ -82,7 +82,7 @@ void Mesh::RecalculateBounds()
             lo = Vector3::Min(lo, v);
             hi = Vector3::Max(hi, v);
         }
-        bounds_.SetMinMax(lo, hi);
+        bounds_ = Bounds(lo, hi);
     }
     ++version_;
 }

@@ -15,7 +15,7 @@ public:
     std::string model;  // the client maps the name to its own model
     // The model's box in the object's local space (designer data: the client's model is not
     // known here). A unit cube unless set.
-    Bounds modelBounds{Vector3::zero(), Vector3::one()};
+    Bounds modelBounds = Bounds::FromCenterExtents(Vector3::zero(), {0.5f, 0.5f, 0.5f});
 
     MeshFilter* meshFilter() const;
     Mesh* mesh() const;  // the filter's mesh, or null when the model is drawn

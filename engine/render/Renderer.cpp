@@ -28,12 +28,14 @@ Material& Renderer::material()
 
 Bounds Renderer::WorldBounds(const Transform& transform, const Bounds& local)
 {
-    const Vector3 lo = local.min();
-    const Vector3 hi = local.max();
-    Bounds world(transform.TransformPoint(lo), Vector3::zero());
+    const Vector3 lo = local.min;
+    const Vector3 hi = local.max;
+    const Vector3 first = transform.TransformPoint(lo);
+    Bounds world(first, first);
     for (int corner = 1; corner < 8; ++corner) {
-        const Vector3 p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
-        world.Encapsulate(transform.TransformPoint(p));
+        const Vector3 p = transform.TransformPoint(
+            {(corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z});
+        world = Bounds(Vector3::Min(world.min, p), Vector3::Max(world.max, p));
     }
     return world;
 }

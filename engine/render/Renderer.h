@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/Bounds.h"
+#include "engine/physics/Bounds.h"
 #include "engine/render/Color.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"

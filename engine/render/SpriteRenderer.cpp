@@ -8,7 +8,7 @@ namespace engine {
 
 Bounds SpriteRenderer::bounds() const
 {
-    return WorldBounds(transform(), Bounds(Vector3::zero(), Vector3(size.x, size.y, 0.0f)));
+    return WorldBounds(transform(), Bounds::FromCenterExtents(Vector3::zero(), {size.x * 0.5f, size.y * 0.5f, 0.0f}));
 }
 
 void SpriteRenderer::OnEnable() { scene().GetService<RenderWorld>().Register(*this); }

@@ -48,21 +48,22 @@ TEST(Mesh, TrianglesComputeTheBoundsAndClearEmptiesThem)
 {
     Mesh mesh;
     mesh.SetVertices(kFan);
-    EXPECT_EQ(mesh.bounds(), Bounds());  // vertices alone leave the bounds alone
+    EXPECT_EQ(mesh.bounds().max, Vector3::zero());  // vertices alone leave the bounds alone
     mesh.SetTriangles(kFanTriangles);
-    EXPECT_EQ(mesh.bounds().min(), Vector3(-1, 0, 0));
-    EXPECT_EQ(mesh.bounds().max(), Vector3(1, 0, 2.5f));
-    EXPECT_EQ(mesh.bounds().extents, Vector3(1, 0, 1.25f));
+    EXPECT_EQ(mesh.bounds().min, Vector3(-1, 0, 0));
+    EXPECT_EQ(mesh.bounds().max, Vector3(1, 0, 2.5f));
+    EXPECT_EQ(mesh.bounds().extents(), Vector3(1, 0, 1.25f));
 
     mesh.SetVertices({{0, 0, 0}, {-1, 0, 2}, {0, 0, 2.5f}, {4, 1, 2}});
-    EXPECT_EQ(mesh.bounds().max().x, 1.0f);  // stale until recomputed
+    EXPECT_EQ(mesh.bounds().max.x, 1.0f);  // stale until recomputed
     mesh.RecalculateBounds();
-    EXPECT_EQ(mesh.bounds().max(), Vector3(4, 1, 2.5f));
+    EXPECT_EQ(mesh.bounds().max, Vector3(4, 1, 2.5f));
 
     mesh.Clear();
     EXPECT_EQ(mesh.vertexCount(), 0);
     EXPECT_TRUE(mesh.triangles().empty());
-    EXPECT_EQ(mesh.bounds(), Bounds());
+    EXPECT_EQ(mesh.bounds().min, Vector3::zero());
+    EXPECT_EQ(mesh.bounds().max, Vector3::zero());
 }
 
 TEST(Mesh, SettersRejectWhatDoesNotFitAndKeepTheOldData)

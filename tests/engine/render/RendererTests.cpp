@@ -103,14 +103,14 @@ TEST_F(RendererTest, MeshRendererBoundsComeFromTheMeshOrTheModel)
     customer.transform().SetLocalScale({2, 2, 2});
     auto& body = customer.AddComponent<MeshRenderer>();
     body.model = "Customer";
-    body.modelBounds = Bounds({0, 1, 0}, {0.6f, 2.0f, 0.8f});
+    body.modelBounds = Bounds::FromCenterExtents({0, 1, 0}, {0.3f, 1.0f, 0.4f});
     EXPECT_EQ(body.mesh(), nullptr);
-    ExpectNear(body.bounds().center, {10, 2, 0});
-    ExpectNear(body.bounds().extents, {0.6f, 2.0f, 0.8f});  // half the customer's depth is z: 0.8
+    ExpectNear(body.bounds().center(), {10, 2, 0});
+    ExpectNear(body.bounds().extents(), {0.6f, 2.0f, 0.8f});  // half the customer's depth is z: 0.8
 
     // A turned object: the world box holds the turned model.
     customer.transform().SetRotation(Quaternion::Euler(0, 90, 0));
-    ExpectNear(body.bounds().extents, {0.8f, 2.0f, 0.6f});
+    ExpectNear(body.bounds().extents(), {0.8f, 2.0f, 0.6f});
 
     auto mesh = std::make_shared<Mesh>();
     mesh->SetVertices({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}});
@@ -118,8 +118,8 @@ TEST_F(RendererTest, MeshRendererBoundsComeFromTheMeshOrTheModel)
     customer.AddComponent<MeshFilter>().SetMesh(mesh);
     customer.transform().SetRotation(Quaternion());
     EXPECT_EQ(body.mesh(), mesh.get());
-    ExpectNear(body.bounds().min(), {10, 0, 0});
-    ExpectNear(body.bounds().max(), {12, 0, 2});
+    ExpectNear(body.bounds().min, {10, 0, 0});
+    ExpectNear(body.bounds().max, {12, 0, 2});
 }
 
 TEST_F(RendererTest, LineAndSpriteBounds)
@@ -132,14 +132,14 @@ TEST_F(RendererTest, LineAndSpriteBounds)
     line.SetPosition(1, {3, 0, 4});
     line.SetPosition(2, {100, 100, 100});  // outside: ignored
     EXPECT_EQ(line.positionCount(), 2);
-    ExpectNear(line.bounds().min(), {0.9f, -0.1f, -0.1f});
-    ExpectNear(line.bounds().max(), {3.1f, 0.1f, 4.1f});
+    ExpectNear(line.bounds().min, {0.9f, -0.1f, -0.1f});
+    ExpectNear(line.bounds().max, {3.1f, 0.1f, 4.1f});
     line.useWorldSpace = false;  // now the points move with the object
-    ExpectNear(line.bounds().min(), {0.9f, -0.1f, 4.9f});
+    ExpectNear(line.bounds().min, {0.9f, -0.1f, 4.9f});
 
     auto& area = Object({0, 0.1f, 0}).AddComponent<SpriteRenderer>();
     area.drawMode = SpriteDrawMode::Sliced;
     area.size = {3.0f, 2.0f};
     area.transform().SetLocalEulerAngles({90, 0, 0});  // lying on the ground
-    ExpectNear(area.bounds().extents, {1.5f, 0.0f, 1.0f});
+    ExpectNear(area.bounds().extents(), {1.5f, 0.0f, 1.0f});
 }
