@@ -18,6 +18,7 @@ void AudioSource::StartVoice(const AudioClip& played, float volumeScale, bool lo
     Voice voice;
     voice.id = system_->NextVoiceId();
     voice.clip = played.name();
+    voice.source = &played;
     voice.length = played.length;
     voice.start = Now();
     voice.volumeScale = volumeScale;
@@ -53,6 +54,14 @@ void AudioSource::Stop()
 }
 
 bool AudioSource::isPlaying() const { return voiceCount() > 0; }
+
+const AudioClip* AudioSource::playingClip() const
+{
+    const double now = Now();
+    for (const Voice& v : voices_)
+        if (!v.oneShot && !v.EndedAt(now)) return v.source;
+    return nullptr;
+}
 
 int AudioSource::voiceCount() const
 {

@@ -38,6 +38,9 @@ public:
 
     // True while the main clip or any one-shot plays.
     bool isPlaying() const;
+    // The main clip while it plays, else null; `clip` alone may name a clip that has ended, and
+    // isPlaying may be true for a one-shot, so "is this loop already on?" asks this.
+    const AudioClip* playingClip() const;
     // Seconds into the main clip (within the current loop); 0 when it is not playing.
     float playbackTime() const;
     int voiceCount() const;  // voices playing now
@@ -58,6 +61,7 @@ private:
         float volumeScale = 1.0f;
         bool loop = false;
         bool oneShot = false;
+        const AudioClip* source = nullptr;  // for identity only, never read
         bool EndedAt(double now) const { return !loop && now >= start + length; }
     };
     void StartVoice(const AudioClip& played, float volumeScale, bool looped, bool oneShot);

@@ -112,9 +112,13 @@ TEST_F(AudioTest, AClipThatDoesNotLoopStopsAfterItsLengthAndALoopGoesOn)
 
     Frame();
     EXPECT_TRUE(sfx->isPlaying());
+    EXPECT_EQ(sfx->playingClip(), &catchSfx);
     EXPECT_EQ(sfx->playbackTime(), 0.25f);
+    sfx->PlayOneShot(&unlockSfx);
     Frame();
-    EXPECT_FALSE(sfx->isPlaying());
+    EXPECT_TRUE(sfx->isPlaying());  // the one-shot...
+    EXPECT_EQ(sfx->playingClip(), nullptr);  // ...but the main clip is over
+    EXPECT_EQ(sfx->clip, &catchSfx);
     EXPECT_EQ(sfx->playbackTime(), 0.0f);
     for (int i = 0; i < 6; ++i) Frame();  // two whole loops of 0.75 s
     EXPECT_TRUE(musicChannel->isPlaying());
