@@ -1,0 +1,208 @@
+#include "engine/physics/BoundsTree.h"
+
+#include <cassert>
+#include <utility>
+
+namespace engine {
+
+int BoundsTree::Allocate()
+{
+    if (freeList_ < 0) {
+        nodes_.emplace_back();
+        return static_cast<int>(nodes_.size()) - 1;
+    }
+    const int i = freeList_;
+    freeList_ = at(i).parent;
+    at(i) = Node{};
+    return i;
+}
+
+void BoundsTree::Free(int node)
+{
+    Node& n = at(node);
+    n = Node{};
+    n.height = -1;
+    n.parent = freeList_;
+    freeList_ = node;
+}
+
+int BoundsTree::Insert(const Bounds& bounds, Collider* collider)
+{
+    const int leaf = Allocate();
+    at(leaf).box = bounds.Expanded(kMargin);
+    at(leaf).collider = collider;
+    InsertLeaf(leaf);
+    ++leafCount_;
+    return leaf;
+}
+
+void BoundsTree::Remove(int leaf)
+{
+    assert(at(leaf).isLeaf() && at(leaf).height == 0);
+    RemoveLeaf(leaf);
+    Free(leaf);
+    --leafCount_;
+}
+
+bool BoundsTree::Update(int leaf, const Bounds& bounds)
+{
+    if (at(leaf).box.Contains(bounds)) return false;
+    RemoveLeaf(leaf);
+    at(leaf).box = bounds.Expanded(kMargin);
+    InsertLeaf(leaf);
+    return true;
+}
+
+void BoundsTree::InsertLeaf(int leaf)
+{
+    if (root_ < 0) {
+        root_ = leaf;
+        at(leaf).parent = -1;
+        return;
+    }
+    // Walk down toward the sibling whose pairing adds the least surface area, counting the
+    // growth forced on every ancestor on the way.
+    const Bounds box = at(leaf).box;
+    int index = root_;
+    while (!at(index).isLeaf()) {
+        const Node& n = at(index);
+        const float area = n.box.HalfArea();
+        const float combined = Bounds::Union(n.box, box).HalfArea();
+        const float here = 2.0f * combined;
+        const float inherited = 2.0f * (combined - area);
+        auto descendCost = [&](int child) {
+            const Node& c = at(child);
+            const float grown = Bounds::Union(c.box, box).HalfArea();
+            return (c.isLeaf() ? grown : grown - c.box.HalfArea()) + inherited;
+        };
+        const float left = descendCost(n.left);
+        const float right = descendCost(n.right);
+        if (here < left && here < right) break;
+        index = left <= right ? n.left : n.right;
+    }
+
+    const int sibling = index;
+    const int oldParent = at(sibling).parent;
+    const int parent = Allocate();
+    Node& p = at(parent);
+    p.parent = oldParent;
+    p.box = Bounds::Union(at(sibling).box, box);
+    p.height = at(sibling).height + 1;
+    p.left = sibling;
+    p.right = leaf;
+    at(sibling).parent = parent;
+    at(leaf).parent = parent;
+    if (oldParent < 0) {
+        root_ = parent;
+    } else {
+        Node& op = at(oldParent);
+        (op.left == sibling ? op.left : op.right) = parent;
+    }
+    FixUpwards(parent);
+}
+
+void BoundsTree::RemoveLeaf(int leaf)
+{
+    if (leaf == root_) {
+        root_ = -1;
+        return;
+    }
+    const int parent = at(leaf).parent;
+    const int grand = at(parent).parent;
+    const int sibling = at(parent).left == leaf ? at(parent).right : at(parent).left;
+    if (grand < 0) {
+        root_ = sibling;
+        at(sibling).parent = -1;
+        Free(parent);
+        return;
+    }
+    Node& g = at(grand);
+    (g.left == parent ? g.left : g.right) = sibling;
+    at(sibling).parent = grand;
+    Free(parent);
+    FixUpwards(grand);
+}
+
+void BoundsTree::FixUpwards(int node)
+{
+    for (int i = node; i >= 0;) {
+        i = Balance(i);
+        Node& n = at(i);
+        const Node& l = at(n.left);
+        const Node& r = at(n.right);
+        n.height = 1 + (l.height > r.height ? l.height : r.height);
+        n.box = Bounds::Union(l.box, r.box);
+        i = n.parent;
+    }
+}
+
+// If one child of a is two levels taller than the other, lift the taller child's root above a
+// and hand a its taller grandchild's shorter sibling. Returns the node now at a's place.
+int BoundsTree::Balance(int a)
+{
+    Node& A = at(a);
+    if (A.isLeaf() || A.height < 2) return a;
+    const int b = A.left;
+    const int c = A.right;
+    const int balance = at(c).height - at(b).height;
+    if (balance >= -1 && balance <= 1) return a;
+
+    const bool liftRight = balance > 1;
+    const int up = liftRight ? c : b;     // the child that rises
+    Node& U = at(up);
+    const int f = U.left;
+    const int g = U.right;
+    const int keep = at(f).height > at(g).height ? f : g;  // stays under up
+    const int give = keep == f ? g : f;                     // moves under a
+
+    U.parent = A.parent;
+    if (U.parent < 0) {
+        root_ = up;
+    } else {
+        Node& P = at(U.parent);
+        (P.left == a ? P.left : P.right) = up;
+    }
+    A.parent = up;
+    if (liftRight) {
+        U.left = a;
+        U.right = keep;
+        A.right = give;
+    } else {
+        U.right = a;
+        U.left = keep;
+        A.left = give;
+    }
+    at(give).parent = a;
+
+    A.box = Bounds::Union(at(A.left).box, at(A.right).box);
+    A.height = 1 + (at(A.left).height > at(A.right).height ? at(A.left).height : at(A.right).height);
+    U.box = Bounds::Union(at(U.left).box, at(U.right).box);
+    U.height = 1 + (at(U.left).height > at(U.right).height ? at(U.left).height : at(U.right).height);
+    return up;
+}
+
+float BoundsTree::RayEntry(const Bounds& box, const Vector3& origin, const Vector3& invDir, const bool parallel[3],
+                           float maxT)
+{
+    const float o[3] = {origin.x, origin.y, origin.z};
+    const float inv[3] = {invDir.x, invDir.y, invDir.z};
+    const float lo[3] = {box.min.x, box.min.y, box.min.z};
+    const float hi[3] = {box.max.x, box.max.y, box.max.z};
+    float tmin = 0.0f;
+    float tmax = maxT;
+    for (int i = 0; i < 3; ++i) {
+        if (parallel[i]) {
+            if (o[i] < lo[i] || o[i] > hi[i]) return -1.0f;
+            continue;
+        }
+        float t1 = (lo[i] - o[i]) * inv[i];
+        float t2 = (hi[i] - o[i]) * inv[i];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > tmin) tmin = t1;
+        if (t2 < tmax) tmax = t2;
+        if (tmin > tmax) return -1.0f;
+    }
+    return tmin;
+}
+
+}  // namespace engine
