@@ -1,0 +1,57 @@
+#pragma once
+// The root of a screen-space UI. A root canvas (one with no canvas above it) spans the screen:
+// its rectangle is the screen size divided by the scale factor, and it places its own object so
+// that its children's world positions come out in screen pixels (overlay) or on a plane
+// planeDistance in front of worldCamera that exactly covers that camera's view (camera mode; with
+// no camera it behaves as an overlay). A canvas inside another canvas is laid out like any
+// rectangle and draws with the root.
+//
+// The canvas follows the screen size and the camera when the UI system refreshes (each frame
+// after LateUpdate, before pointer events are handled and before a snapshot is taken) and when it
+// is enabled.
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+class Camera;
+class RectTransform;
+
+class Canvas : public Component {
+public:
+    enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
+
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    WeakRef<Camera> worldCamera;  // camera mode
+    float planeDistance = 100.0f;
+    int sortingOrder = 0;  // higher draws on top; overlay canvases draw over camera canvases
+
+    // The factor in use: the CanvasScaler's on this object if it has an enabled one, else the set one.
+    float scaleFactor() const { return appliedScale_; }
+    void SetScaleFactor(float factor);
+    Vector2 size() const;  // in canvas units
+    bool isRootCanvas() const;
+    // The camera pointer positions are read with: worldCamera in camera mode, else null.
+    Camera* eventCamera() const;
+    // The rectangle of the canvas's object (added on first use if the object has none).
+    RectTransform& rectTransform();
+
+    // Follows the screen size, scale factor and camera now.
+    void Refresh();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class UiSystem;
+
+    float scale_ = 1.0f;
+    float appliedScale_ = 1.0f;
+    WeakRef<RectTransform> rect_;
+    int systemSlot_ = -1;
+    unsigned serial_ = 0;  // order of enabling, for canvases of equal sorting order
+};
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+RectTransform* Graphic::rectTransform() const
+{
+    if (RectTransform* rt = rect_.Get()) return rt;
+    RectTransform* rt = gameObject().GetComponent<RectTransform>();
+    rect_.Reset(rt);
+    return rt;
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// An axis-aligned rectangle: the corner with the smallest x and y, and a size.
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+struct Rect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+
+    constexpr Rect() = default;
+    constexpr Rect(float x_, float y_, float width_, float height_) : x(x_), y(y_), width(width_), height(height_) {}
+    static constexpr Rect MinMax(const Vector2& min, const Vector2& max) {
+        return {min.x, min.y, max.x - min.x, max.y - min.y};
+    }
+
+    constexpr float xMin() const { return x; }
+    constexpr float yMin() const { return y; }
+    constexpr float xMax() const { return x + width; }
+    constexpr float yMax() const { return y + height; }
+    constexpr Vector2 min() const { return {x, y}; }
+    constexpr Vector2 max() const { return {x + width, y + height}; }
+    constexpr Vector2 size() const { return {width, height}; }
+    constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+
+    // Min edges inside, max edges outside, so two rectangles that share an edge never both hold a point.
+    constexpr bool Contains(const Vector2& p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+};
+
+constexpr bool operator==(const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+constexpr bool operator!=(const Rect& a, const Rect& b) { return !(a == b); }
+
+}  // namespace engine
