@@ -43,9 +43,12 @@ std::size_t AnimationEventDispatcher::handlerCount() const
 
 void AnimationEventDispatcher::Dispatch(GameObject& object, const AnimationEvent& event)
 {
-    std::vector<IAnimationEventListener*> listeners;  // events are rare; most objects have none
+    // The scratch list is taken for the call, so a nested dispatch simply makes its own.
+    std::vector<IAnimationEventListener*> listeners = std::move(listenerScratch_);
+    listeners.clear();
     object.GetComponents<IAnimationEventListener>(listeners);
     for (IAnimationEventListener* listener : listeners) listener->OnAnimationEvent(event);
+    listenerScratch_ = std::move(listeners);
 
     ++dispatching_;
     const std::size_t count = entries_.size();

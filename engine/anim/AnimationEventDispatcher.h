@@ -15,6 +15,7 @@
 namespace engine {
 
 class GameObject;
+class IAnimationEventListener;
 
 class AnimationEventDispatcher {
 public:
@@ -38,6 +39,7 @@ private:
 
     // Entries are held by pointer so that a handler running keeps its place when others are added.
     std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<IAnimationEventListener*> listenerScratch_;
     int nextId_ = 1;
     int dispatching_ = 0;
     bool hasRemoved_ = false;
