@@ -125,60 +125,54 @@ void BoundsTree::RemoveLeaf(int leaf)
 
 void BoundsTree::FixUpwards(int node)
 {
-    for (int i = node; i >= 0;) {
-        i = Balance(i);
-        Node& n = at(i);
-        const Node& l = at(n.left);
-        const Node& r = at(n.right);
-        n.height = 1 + (l.height > r.height ? l.height : r.height);
-        n.box = Bounds::Union(l.box, r.box);
-        i = n.parent;
+    for (int i = node; i >= 0; i = at(i).parent) {
+        Refit(i);
+        Rotate(i);
+        Refit(i);
     }
 }
 
-// If one child of a is two levels taller than the other, lift the taller child's root above a
-// and hand a its taller grandchild's shorter sibling. Returns the node now at a's place.
-int BoundsTree::Balance(int a)
+// A local rotation that tightens the tree: swap a child of node a with a grandchild from the
+// other side when that shrinks the box of the other child. Keeps the tree shallow also when
+// shapes arrive in a sorted order (rows of fence posts, walk points).
+void BoundsTree::Rotate(int a)
 {
     Node& A = at(a);
-    if (A.isLeaf() || A.height < 2) return a;
-    const int b = A.left;
-    const int c = A.right;
-    const int balance = at(c).height - at(b).height;
-    if (balance >= -1 && balance <= 1) return a;
-
-    const bool liftRight = balance > 1;
-    const int up = liftRight ? c : b;     // the child that rises
-    Node& U = at(up);
-    const int f = U.left;
-    const int g = U.right;
-    const int keep = at(f).height > at(g).height ? f : g;  // stays under up
-    const int give = keep == f ? g : f;                     // moves under a
-
-    U.parent = A.parent;
-    if (U.parent < 0) {
-        root_ = up;
-    } else {
-        Node& P = at(U.parent);
-        (P.left == a ? P.left : P.right) = up;
+    if (A.isLeaf()) return;
+    int bestDown = -1;  // child of a that moves one level down
+    int bestUp = -1;    // grandchild that takes its place
+    float bestGain = 0.0f;
+    for (const int down : {A.left, A.right}) {
+        const Node& other = at(down == A.left ? A.right : A.left);
+        if (other.isLeaf()) continue;
+        const float area = other.box.HalfArea();
+        for (const int up : {other.left, other.right}) {
+            const int stays = up == other.left ? other.right : other.left;
+            const float gain = area - Bounds::Union(at(down).box, at(stays).box).HalfArea();
+            if (gain > bestGain) {
+                bestGain = gain;
+                bestDown = down;
+                bestUp = up;
+            }
+        }
     }
-    A.parent = up;
-    if (liftRight) {
-        U.left = a;
-        U.right = keep;
-        A.right = give;
-    } else {
-        U.right = a;
-        U.left = keep;
-        A.left = give;
-    }
-    at(give).parent = a;
+    if (bestDown < 0) return;
+    const int otherIndex = A.left == bestDown ? A.right : A.left;
+    Node& other = at(otherIndex);
+    (A.left == bestDown ? A.left : A.right) = bestUp;
+    (other.left == bestUp ? other.left : other.right) = bestDown;
+    at(bestUp).parent = a;
+    at(bestDown).parent = otherIndex;
+    Refit(otherIndex);
+}
 
-    A.box = Bounds::Union(at(A.left).box, at(A.right).box);
-    A.height = 1 + (at(A.left).height > at(A.right).height ? at(A.left).height : at(A.right).height);
-    U.box = Bounds::Union(at(U.left).box, at(U.right).box);
-    U.height = 1 + (at(U.left).height > at(U.right).height ? at(U.left).height : at(U.right).height);
-    return up;
+void BoundsTree::Refit(int node)
+{
+    Node& n = at(node);
+    const Node& l = at(n.left);
+    const Node& r = at(n.right);
+    n.height = 1 + (l.height > r.height ? l.height : r.height);
+    n.box = Bounds::Union(l.box, r.box);
 }
 
 float BoundsTree::RayEntry(const Bounds& box, const Vector3& origin, const Vector3& invDir, const bool parallel[3],

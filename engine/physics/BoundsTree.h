@@ -2,9 +2,10 @@
 // The broad phase: a dynamic bounding-volume tree over the colliders of a physics world.
 // Each leaf holds a collider's bounds grown by a margin ("fat" bounds), so a shape that moves a
 // little stays in its leaf; one that leaves its fat bounds is taken out and inserted again.
-// Inserting picks the sibling that grows the tree's surface area least, and the path back to
-// the root is rebalanced (height-balanced rotations), so queries visit O(log n) nodes for
-// compact queries. The layout depends only on the order of calls, so runs are reproducible.
+// Inserting picks the sibling that grows the tree's surface area least, and on the path back to
+// the root each node may swap a child with a grandchild when that shrinks a box, so compact
+// queries visit about log(n) nodes. The layout depends only on the order of calls, so runs
+// are reproducible.
 #include <cstdint>
 #include <vector>
 
@@ -51,8 +52,9 @@ private:
     void Free(int node);
     void InsertLeaf(int leaf);
     void RemoveLeaf(int leaf);
-    void FixUpwards(int node);  // refits and rebalances from node to the root
-    int Balance(int node);
+    void FixUpwards(int node);  // refits and rotates from node to the root
+    void Rotate(int node);
+    void Refit(int node);
     // Entry parameter of the ray into box within [0, maxT], or a negative value for a miss.
     static float RayEntry(const Bounds& box, const Vector3& origin, const Vector3& invDir, const bool parallel[3],
                           float maxT);

@@ -105,6 +105,14 @@ TEST(PhysicsBroadPhaseTest, MatchesABruteForceScanThroughChurn)
     }
 }
 
+TEST(PhysicsBroadPhaseTest, ShapesArrivingInARowKeepTheTreeShallow)
+{
+    BoundsTree tree;
+    for (std::size_t i = 0; i < 4096; ++i)
+        tree.Insert(Bounds::FromCenterExtents({2.0f * static_cast<float>(i), 0, 0}, {0.5f, 0.5f, 0.5f}), Tag(i));
+    EXPECT_LE(tree.height(), 24);  // twice the height of a perfect tree
+}
+
 TEST(PhysicsBroadPhaseTest, SmallMovesStayInTheirLeaf)
 {
     BoundsTree tree;
