@@ -1,0 +1,120 @@
+// The wasm module's JavaScript API (embind). One `Game` wraps one GameHost over the browser's
+// localStorage. Per frame the client calls frame(dt), then snapshot(): that builds and packs the
+// render snapshot and returns the changes text; snapshotFloats() and snapshotIds() are views over
+// wasm memory, valid until the next call into the module (memory may grow and move).
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "app/host/GameHost.h"
+#include "app/host/RenderSnapshot.h"
+#include "app/host/RenderSnapshotBuilder.h"
+#include "engine/store/LocalStorageStore.h"
+#include "web/bindings/ProbeObjects.h"
+#include "web/bindings/SnapshotPacker.h"
+
+namespace {
+
+using emscripten::val;
+
+class Game {
+public:
+    Game(int width, int height, double seed)
+        : host_(std::make_unique<engine::LocalStorageStore>(), static_cast<std::uint64_t>(seed), width, height)
+    {
+    }
+
+    void frame(double dt) { host_.Frame(dt); }
+    void pointerDown(int id, float x, float y) { host_.PointerDown(id, x, y); }
+    void pointerMove(int id, float x, float y) { host_.PointerMove(id, x, y); }
+    void pointerUp(int id, float x, float y) { host_.PointerUp(id, x, y); }
+    void resize(int width, int height) { host_.Resize(width, height); }
+
+    std::string stateJson() const { return host_.StateJson(); }
+    std::string storeJson() const { return host_.StoreJson(); }
+    std::string keysJson() const { return host_.KeysJson(); }
+    InputCounters input() const { return host_.input(); }
+
+    void setStoreInt(const std::string& key, int value) { host_.app().store().SetInt(key, value); }
+    int getStoreInt(const std::string& key, int defaultValue) const { return host_.app().store().GetInt(key, defaultValue); }
+    bool storePersistent() const
+    {
+        const auto* store = dynamic_cast<const engine::LocalStorageStore*>(&host_.app().store());
+        return store && store->isPersistent();
+    }
+
+    std::string snapshot()
+    {
+        BuildRenderSnapshot(host_, snapshot_);
+        packer_.Pack(snapshot_);
+        return packer_.changes();
+    }
+    val snapshotFloats() const
+    {
+        return val(emscripten::typed_memory_view(packer_.floats().size(), packer_.floats().data()));
+    }
+    val snapshotIds() const { return val(emscripten::typed_memory_view(packer_.ids().size(), packer_.ids().data())); }
+    void resetSnapshot() { packer_.Reset(); }
+
+    int spawnProbes(int count) { return SpawnProbeObjects(host_, count); }
+
+private:
+    GameHost host_;
+    RenderSnapshot snapshot_;
+    SnapshotPacker packer_;
+};
+
+// A C++ exception reaches JS as a number: the address of the thrown object.
+std::string ExceptionMessage(std::intptr_t address)
+{
+    if (address == 0) return "unknown error";
+    return reinterpret_cast<const std::exception*>(address)->what();
+}
+
+// Lets the client (and its test) check that a thrown message gets through.
+void ThrowTestError(const std::string& message) { throw std::runtime_error(message); }
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(lasso)
+{
+    using namespace emscripten;
+
+    value_object<InputCounters>("InputCounters")
+        .field("downs", &InputCounters::downs)
+        .field("moves", &InputCounters::moves)
+        .field("ups", &InputCounters::ups)
+        .field("lastX", &InputCounters::lastX)
+        .field("lastY", &InputCounters::lastY);
+
+    constant("headerFloats", SnapshotPacker::kHeaderFloats);
+    constant("objectFloats", SnapshotPacker::kObjectFloats);
+
+    class_<Game>("Game")
+        .constructor<int, int, double>()
+        .function("frame", &Game::frame)
+        .function("pointerDown", &Game::pointerDown)
+        .function("pointerMove", &Game::pointerMove)
+        .function("pointerUp", &Game::pointerUp)
+        .function("resize", &Game::resize)
+        .function("stateJson", &Game::stateJson)
+        .function("storeJson", &Game::storeJson)
+        .function("keysJson", &Game::keysJson)
+        .function("input", &Game::input)
+        .function("setStoreInt", &Game::setStoreInt)
+        .function("getStoreInt", &Game::getStoreInt)
+        .function("storePersistent", &Game::storePersistent)
+        .function("snapshot", &Game::snapshot)
+        .function("snapshotFloats", &Game::snapshotFloats)
+        .function("snapshotIds", &Game::snapshotIds)
+        .function("resetSnapshot", &Game::resetSnapshot)
+        .function("spawnProbes", &Game::spawnProbes);
+
+    function("exceptionMessage", &ExceptionMessage);
+    function("throwTestError", &ThrowTestError);
+}

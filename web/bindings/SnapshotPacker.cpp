@@ -1,0 +1,157 @@
+#include "web/bindings/SnapshotPacker.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+bool SameColor(const engine::Color& a, const engine::Color& b) { return a == b; }
+
+bool SameParameters(const std::vector<SnapshotParameter>& a, const std::vector<SnapshotParameter>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].name != b[i].name || a[i].value != b[i].value) return false;
+    return true;
+}
+
+bool SameElement(const SnapshotUiElement& a, const SnapshotUiElement& b)
+{
+    return a.id == b.id && a.kind == b.kind && a.x == b.x && a.y == b.y && a.width == b.width &&
+           a.height == b.height && a.sprite == b.sprite && a.text == b.text && a.fontSize == b.fontSize &&
+           a.fill == b.fill && SameColor(a.color, b.color) && a.interactable == b.interactable;
+}
+
+bool SameUi(const std::vector<SnapshotUiElement>& a, const std::vector<SnapshotUiElement>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!SameElement(a[i], b[i])) return false;
+    return true;
+}
+
+const char* KindName(SnapshotUiKind kind)
+{
+    switch (kind) {
+        case SnapshotUiKind::Panel: return "panel";
+        case SnapshotUiKind::Image: return "image";
+        case SnapshotUiKind::Text: return "text";
+        case SnapshotUiKind::Button: return "button";
+        case SnapshotUiKind::Fill: return "fill";
+    }
+    return "panel";
+}
+
+json Rgba(const engine::Color& c) { return json::array({c.r, c.g, c.b, c.a}); }
+
+json Sound(const engine::SoundRecord& s)
+{
+    return {{"voice", s.voice}, {"source", s.source}, {"clip", s.clip}, {"volume", s.volume},
+            {"loop", s.loop},   {"muted", s.muted}};
+}
+
+}  // namespace
+
+void SnapshotPacker::Reset()
+{
+    known_.clear();
+    lastUi_.clear();
+    uiSent_ = false;
+}
+
+void SnapshotPacker::Pack(const RenderSnapshot& snapshot)
+{
+    const std::size_t count = snapshot.objects.size();
+    floats_.resize(kHeaderFloats + count * kObjectFloats);
+    ids_.resize(count);
+
+    float* f = floats_.data();
+    const SnapshotCamera& camera = snapshot.camera;
+    *f++ = static_cast<float>(count);
+    *f++ = snapshot.time;
+    *f++ = static_cast<float>(snapshot.screenWidth);
+    *f++ = static_cast<float>(snapshot.screenHeight);
+    *f++ = camera.position.x;
+    *f++ = camera.position.y;
+    *f++ = camera.position.z;
+    *f++ = camera.rotation.x;
+    *f++ = camera.rotation.y;
+    *f++ = camera.rotation.z;
+    *f++ = camera.rotation.w;
+    *f++ = camera.verticalFov;
+    *f++ = camera.orthographic ? 1.0f : 0.0f;
+    *f++ = camera.orthographicSize;
+    *f++ = camera.nearClip;
+    *f++ = camera.farClip;
+
+    json changes;  // stays null unless something changed
+    ++generation_;
+    for (std::size_t i = 0; i < count; ++i) {
+        const SnapshotObject& o = snapshot.objects[i];
+        ids_[i] = o.id;
+        *f++ = o.position.x;
+        *f++ = o.position.y;
+        *f++ = o.position.z;
+        *f++ = o.rotation.x;
+        *f++ = o.rotation.y;
+        *f++ = o.rotation.z;
+        *f++ = o.rotation.w;
+        *f++ = o.scale.x;
+        *f++ = o.scale.y;
+        *f++ = o.scale.z;
+        *f++ = o.color.r;
+        *f++ = o.color.g;
+        *f++ = o.color.b;
+        *f++ = o.color.a;
+
+        auto [it, added] = known_.try_emplace(o.id);
+        Known& known = it->second;
+        known.seen = generation_;
+        if (added || known.model != o.model) {
+            known.model = o.model;
+            changes["models"].push_back(json::array({o.id, o.model}));
+        }
+        if (!SameParameters(known.parameters, o.parameters)) {
+            known.parameters = o.parameters;
+            json values = json::object();
+            for (const SnapshotParameter& p : o.parameters) values[p.name] = p.value;
+            changes["parameters"].push_back(json::array({o.id, std::move(values)}));
+        }
+    }
+    for (auto it = known_.begin(); it != known_.end();) {
+        if (it->second.seen == generation_) {
+            ++it;
+            continue;
+        }
+        changes["removed"].push_back(it->first);
+        it = known_.erase(it);
+    }
+
+    if (!uiSent_ || !SameUi(lastUi_, snapshot.ui)) {
+        uiSent_ = true;
+        lastUi_ = snapshot.ui;
+        json& ui = changes["ui"] = json::array();
+        for (const SnapshotUiElement& e : snapshot.ui)
+            ui.push_back({{"id", e.id},
+                          {"kind", KindName(e.kind)},
+                          {"x", e.x},
+                          {"y", e.y},
+                          {"w", e.width},
+                          {"h", e.height},
+                          {"sprite", e.sprite},
+                          {"text", e.text},
+                          {"fontSize", e.fontSize},
+                          {"fill", e.fill},
+                          {"color", Rgba(e.color)},
+                          {"interactable", e.interactable}});
+    }
+    for (const SnapshotClip& c : snapshot.clipsStarted)
+        changes["clips"].push_back(json::array({c.object, c.clip, c.loop}));
+    for (const engine::SoundRecord& s : snapshot.soundsStarted) changes["soundsStarted"].push_back(Sound(s));
+    for (const engine::SoundRecord& s : snapshot.soundsStopped) changes["soundsStopped"].push_back(s.voice);
+
+    changes_.clear();
+    // NaN and infinities dump as null (the client reads null as 0); bad UTF-8 in a text is replaced.
+    if (!changes.is_null()) changes_ = changes.dump(-1, ' ', false, json::error_handler_t::replace);
+}
