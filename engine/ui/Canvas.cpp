@@ -46,8 +46,11 @@ RectTransform& Canvas::rectTransform()
 
 void Canvas::Refresh()
 {
-    if (!isRootCanvas()) return;
     RectTransform& rt = rectTransform();
+    if (!isRootCanvas()) {
+        rt.drivenByCanvas_ = false;  // moved under another canvas: laid out like any rectangle
+        return;
+    }
     const ScreenSize screen = app().screenSize();
     const CanvasScaler* scaler = gameObject().GetComponent<CanvasScaler>();
     float factor = scaler && scaler->enabled() ? scaler->ScaleFor(screen) : scale_;

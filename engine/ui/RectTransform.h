@@ -47,6 +47,8 @@ public:
 
 private:
     friend class Canvas;
+    friend struct RectTransformUtility;
+    friend class UiSystem;
 
     // Picks up Transform moves made behind the layout's back, then places the Transform.
     void Sync() const { Sync(ParentRect()); }

@@ -21,6 +21,10 @@ struct RectTransformUtility {
     static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, const Vector2& screen,
                                                    const Camera* camera, Vector2& local);
     static bool RectangleContainsScreenPoint(const RectTransform& rect, const Vector2& screen, const Camera* camera);
+    // The same for a plane given by the world images of a local origin and of the local x and y
+    // unit steps: the local (x, y) where the screen point meets it.
+    static bool ScreenPointToPlanePoint(const Vector3& origin, const Vector3& stepX, const Vector3& stepY,
+                                        const Vector2& screen, const Camera* camera, Vector2& local);
 };
 
 }  // namespace engine

@@ -30,12 +30,6 @@ bool DrawsBefore(const Canvas* a, const Canvas* b, unsigned serialA, unsigned se
     return serialA < serialB;
 }
 
-bool Hits(const Graphic& graphic, const Canvas& canvas, const Vector2& screen)
-{
-    const RectTransform* rt = graphic.rectTransform();
-    return rt && RectTransformUtility::RectangleContainsScreenPoint(*rt, screen, canvas.eventCamera());
-}
-
 }  // namespace
 
 UiSystem::UiSystem(Scene& scene)
@@ -49,6 +43,26 @@ void UiSystem::Refresh()
     for (Canvas* canvas : canvases_) canvas->Refresh();
 }
 
+UiSystem::Placement UiSystem::Placement::Child(const Transform& child) const
+{
+    const Vector3 p = child.localPosition();
+    const Quaternion q = child.localRotation();
+    const Vector3 s = child.localScale();
+    Placement own;
+    own.origin = Apply(p);
+    own.x = Direction(q * Vector3(s.x, 0.0f, 0.0f));
+    own.y = Direction(q * Vector3(0.0f, s.y, 0.0f));
+    own.z = Direction(q * Vector3(0.0f, 0.0f, s.z));
+    return own;
+}
+
+// The world placement of a node's parent chain, composed from the root down the way the
+// Transform composes it.
+UiSystem::Placement UiSystem::PlacementOf(const Transform& node)
+{
+    return node.parent() ? PlacementOf(*node.parent()).Child(node) : Placement{}.Child(node);
+}
+
 template <class Visit>
 void UiSystem::Walk(Visit&& visit)
 {
@@ -57,19 +71,35 @@ void UiSystem::Walk(Visit&& visit)
         if (canvas->isRootCanvas()) order_.push_back(canvas);
     std::sort(order_.begin(), order_.end(),
               [](const Canvas* a, const Canvas* b) { return DrawsBefore(a, b, a->serial_, b->serial_); });
-    for (const Canvas* canvas : order_) WalkObject(canvas->transform(), *canvas, GroupState{}, visit);
+    for (Canvas* canvas : order_) {
+        const Transform& t = canvas->transform();
+        Placement parent = t.parent() ? PlacementOf(*t.parent()) : Placement{};
+        parent.rect = canvas->rectTransform().ParentRect();
+        WalkObject(t, *canvas, GroupState{}, parent, visit);
+    }
 }
 
 template <class Visit>
-void UiSystem::WalkObject(const Transform& node, const Canvas& canvas, GroupState state, Visit& visit)
+void UiSystem::WalkObject(const Transform& node, const Canvas& canvas, GroupState state, const Placement& parent,
+                          Visit& visit)
 {
+    // One pass over the components, most of which are a rectangle and one graphic.
     const GameObject& object = node.gameObject();
-    if (!object.activeInHierarchy()) return;
+    const RectTransform* rt = nullptr;
     const CanvasGroup* group = nullptr;
     const Button* button = nullptr;
+    Graphic* graphics[4];
+    std::size_t graphicCount = 0;
+    bool moreGraphics = false;
     for (const auto& c : object.components()) {
+        if (auto* graphic = dynamic_cast<Graphic*>(c.get())) {
+            if (graphicCount < 4) graphics[graphicCount++] = graphic;
+            else moreGraphics = true;
+            continue;
+        }
+        if (!rt && (rt = dynamic_cast<const RectTransform*>(c.get()))) continue;
+        if (!button && (button = dynamic_cast<const Button*>(c.get()))) continue;
         if (!group) group = dynamic_cast<const CanvasGroup*>(c.get());
-        if (!button) button = dynamic_cast<const Button*>(c.get());
     }
     if (group && group->enabled()) {
         if (group->ignoreParentGroups) state = GroupState{};
@@ -77,38 +107,56 @@ void UiSystem::WalkObject(const Transform& node, const Canvas& canvas, GroupStat
         state.interactable = state.interactable && group->interactable;
         state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
     }
-    for (const auto& c : object.components())
-        if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->isActiveAndEnabled())
-            visit(*graphic, canvas, state, button);
-    for (const Transform* child : node.children()) WalkObject(*child, canvas, state, visit);
+    Placement own = parent.Child(node);
+    own.hasRect = rt != nullptr;
+    if (rt) own.rect = rt->RectIn(parent.rect);  // a plain object lays out nothing inside it
+
+    for (std::size_t i = 0; i < graphicCount; ++i)
+        if (graphics[i]->isActiveAndEnabled()) visit(*graphics[i], canvas, state, button, own);
+    if (moreGraphics) {
+        std::size_t seen = 0;
+        for (const auto& c : object.components())
+            if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && ++seen > 4 && graphic->isActiveAndEnabled())
+                visit(*graphic, canvas, state, button, own);
+    }
+    for (const Transform* child : node.children())
+        if (child->gameObject().activeSelf()) WalkObject(*child, canvas, state, own, visit);
+}
+
+bool UiSystem::Hits(const Placement& placement, const Canvas& canvas, const Vector2& screen)
+{
+    Vector2 local;
+    return RectTransformUtility::ScreenPointToPlanePoint(placement.origin, placement.x, placement.y, screen,
+                                                         canvas.eventCamera(), local) &&
+           placement.rect.Contains(local);
 }
 
 void UiSystem::CollectVisible(std::vector<UiElementView>& out)
 {
     Refresh();
     out.clear();
-    Walk([&out](const Graphic& graphic, const Canvas& canvas, const GroupState& state, const Button* button) {
-        const RectTransform* rt = graphic.rectTransform();
-        if (!rt) return;
+    Walk([&out](const Graphic& graphic, const Canvas& canvas, const GroupState& state, const Button* button,
+                const Placement& placement) {
+        if (!placement.hasRect) return;
         const Camera* camera = canvas.eventCamera();
         UiElementView view;
         view.graphic = &graphic;
         view.object = &graphic.gameObject();
         view.sortingOrder = canvas.sortingOrder;
-        Vector3 world[4];
-        rt->GetWorldCorners(world);
+        const Rect& r = placement.rect;
+        const Vector3 world[4] = {placement.Apply({r.xMin(), r.yMin(), 0.0f}), placement.Apply({r.xMin(), r.yMax(), 0.0f}),
+                                  placement.Apply({r.xMax(), r.yMax(), 0.0f}), placement.Apply({r.xMax(), r.yMin(), 0.0f})};
         Vector2 low = RectTransformUtility::WorldToScreenPoint(camera, world[0]);
         Vector2 high = low;
         for (int i = 0; i < 4; ++i) {
-            const Vector2 p = RectTransformUtility::WorldToScreenPoint(camera, world[i]);
+            const Vector2 p = i == 0 ? low : RectTransformUtility::WorldToScreenPoint(camera, world[i]);
             view.corners[i] = p;
             low = {Mathf::Min(low.x, p.x), Mathf::Min(low.y, p.y)};
             high = {Mathf::Max(high.x, p.x), Mathf::Max(high.y, p.y)};
         }
         view.screenRect = Rect::MinMax(low, high);
-        const Transform& t = rt->transform();
-        view.pixelsPerUnit = Vector2::Distance(RectTransformUtility::WorldToScreenPoint(camera, t.TransformPoint({0, 1, 0})),
-                                               RectTransformUtility::WorldToScreenPoint(camera, t.position()));
+        view.pixelsPerUnit = Vector2::Distance(RectTransformUtility::WorldToScreenPoint(camera, placement.origin + placement.y),
+                                               RectTransformUtility::WorldToScreenPoint(camera, placement.origin));
         view.color = graphic.color;
         view.color.a *= state.alpha;
         if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
@@ -136,8 +184,9 @@ Graphic* UiSystem::RaycastTop(const Vector2& screen)
 {
     Refresh();
     Graphic* top = nullptr;  // the last hit in draw order lies on top
-    Walk([&](Graphic& graphic, const Canvas& canvas, const GroupState& state, const Button*) {
-        if (graphic.raycastTarget && state.blocksRaycasts && Hits(graphic, canvas, screen)) top = &graphic;
+    Walk([&](Graphic& graphic, const Canvas& canvas, const GroupState& state, const Button*, const Placement& placement) {
+        if (graphic.raycastTarget && state.blocksRaycasts && placement.hasRect && Hits(placement, canvas, screen))
+            top = &graphic;
     });
     return top;
 }
@@ -146,8 +195,9 @@ void UiSystem::RaycastAll(const Vector2& screen, std::vector<Graphic*>& out)
 {
     Refresh();
     out.clear();
-    Walk([&](Graphic& graphic, const Canvas& canvas, const GroupState& state, const Button*) {
-        if (graphic.raycastTarget && state.blocksRaycasts && Hits(graphic, canvas, screen)) out.push_back(&graphic);
+    Walk([&](Graphic& graphic, const Canvas& canvas, const GroupState& state, const Button*, const Placement& placement) {
+        if (graphic.raycastTarget && state.blocksRaycasts && placement.hasRect && Hits(placement, canvas, screen))
+            out.push_back(&graphic);
     });
     std::reverse(out.begin(), out.end());
 }

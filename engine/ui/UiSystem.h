@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "engine/scene/SceneService.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/UiElementView.h"
 
 namespace engine {
@@ -43,11 +45,25 @@ private:
         bool interactable = true;
         bool blocksRaycasts = true;
     };
-    // Calls visit(graphic, canvas, state, button) for each drawn graphic in draw order.
+    // A node's world placement (the images of its local origin and unit steps) and rectangle,
+    // carried down the walk so that no node walks up its parents.
+    struct Placement {
+        Vector3 origin;
+        Vector3 x{1.0f, 0.0f, 0.0f}, y{0.0f, 1.0f, 0.0f}, z{0.0f, 0.0f, 1.0f};
+        Rect rect;             // in the node's own space (empty without a RectTransform)
+        bool hasRect = false;
+        Vector3 Direction(const Vector3& d) const { return x * d.x + y * d.y + z * d.z; }
+        Vector3 Apply(const Vector3& p) const { return origin + Direction(p); }
+        Placement Child(const Transform& child) const;
+    };
+    // Calls visit(graphic, canvas, state, button, placement) for each drawn graphic in draw order.
     template <class Visit>
     void Walk(Visit&& visit);
     template <class Visit>
-    void WalkObject(const Transform& node, const Canvas& canvas, GroupState state, Visit& visit);
+    void WalkObject(const Transform& node, const Canvas& canvas, GroupState state, const Placement& parent,
+                    Visit& visit);
+    static Placement PlacementOf(const Transform& node);
+    static bool Hits(const Placement& placement, const Canvas& canvas, const Vector2& screen);
 
     std::vector<Canvas*> canvases_;
     std::vector<Canvas*> order_;  // scratch: root canvases in draw order

@@ -40,11 +40,15 @@ TEST_F(UiSnapshotTest, ShownPiecesComeInDrawOrder)
     Image& off = AddImage(hud.gameObject(), "disabled", {0, 0});
     hidden.gameObject().SetActive(false);
     off.SetEnabled(false);
+    // A canvas inside a canvas draws in its place with its root, once.
+    RectTransform& inner = AddRect(hud.gameObject(), "inner", {});
+    inner.gameObject().AddComponent<Canvas>();
+    AddImage(inner.gameObject(), "inner-icon", {0, 0});
 
     std::vector<UiElementView> views;
     ui().CollectVisible(views);
-    EXPECT_EQ(Names(views), (std::vector<std::string>{"panel", "icon", "counter", "page"}));
-    EXPECT_EQ(views[3].sortingOrder, 2);
+    EXPECT_EQ(Names(views), (std::vector<std::string>{"panel", "icon", "counter", "inner-icon", "page"}));
+    EXPECT_EQ(views[4].sortingOrder, 2);
 }
 
 TEST_F(UiSnapshotTest, ViewsCarryWhatTheHostDraws)
@@ -87,6 +91,13 @@ TEST_F(UiSnapshotTest, ViewsCarryWhatTheHostDraws)
     EXPECT_TRUE(Near(b.corners[1], {100 * k, 240 * k}));  // top-left
     EXPECT_NEAR(b.pixelsPerUnit, k, 1e-5f);
     EXPECT_FALSE(b.hasButton);
+
+    // A group that ignores the ones above it starts from its own alpha.
+    auto& own = price.gameObject().AddComponent<CanvasGroup>();
+    own.alpha = 0.9f;
+    own.ignoreParentGroups = true;
+    ui().CollectVisible(views);
+    EXPECT_FLOAT_EQ(views[2].color.a, 0.9f);
 
     const UiElementView& buyView = views[1];
     EXPECT_TRUE(buyView.hasButton);
