@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/app/Time.h"
@@ -63,11 +64,28 @@ bool OverlapsConvex(const std::vector<Vector2>& poly, float winding, const Vecto
     return true;
 }
 
-bool OpenGreater(float fa, int ca, float fb, int cb) { return fa > fb || (fa == fb && ca > cb); }
-
 }  // namespace
 
-NavMesh::NavMesh(Scene& scene) : scene_(&scene)
+// Buffers the queries reuse, so that a warm query allocates nothing.
+struct NavMesh::Scratch {
+    // per cell, for the search
+    std::vector<float> cost;       // cost of the way found so far
+    std::vector<int> parent;
+    std::vector<int> parentLane;   // 0 for a ground step, else +-(lane + 1) by direction
+    std::vector<std::uint32_t> stamp;
+    std::vector<int> slot;         // where an open cell sits in the heap
+    std::uint32_t mark = 0;        // stamp of this search: mark = open, mark + 1 = closed
+    std::vector<std::uint64_t> heap;
+    // per path
+    std::vector<int> cells;
+    std::vector<int> steps;
+    std::vector<Vector3> points;
+    std::vector<float> pointCost;
+    std::vector<int> linkAfter;
+    std::vector<std::uint8_t> reached;
+};
+
+NavMesh::NavMesh(Scene& scene) : scene_(&scene), scratch_(std::make_unique<Scratch>())
 {
     scene.AddHook(ScenePhase::AfterUpdate, kHookOrder, [this] { StepAgents(scene_->time().deltaTime()); });
 }
@@ -115,6 +133,7 @@ void NavMesh::Build(const NavMeshDescription& description)
         cost_.clear();
         height_.clear();
         hasLane_.clear();
+        pieces_.clear();
         return;
     }
     // Cell borders fall on multiples of the cell size, so shapes on round numbers fit exactly.
@@ -136,12 +155,14 @@ void NavMesh::Build(const NavMeshDescription& description)
 
     hasLane_.assign(n, 0);
     BuildLanes();
+    pieces_.clear();
 
-    g_.assign(n, 0.0f);
-    parent_.assign(n, -1);
-    parentLane_.assign(n, 0);
-    stamp_.assign(n, 0);
-    searchStamp_ = 0;
+    scratch_->cost.assign(n, 0.0f);
+    scratch_->parent.assign(n, -1);
+    scratch_->parentLane.assign(n, 0);
+    scratch_->stamp.assign(n, 0);
+    scratch_->slot.assign(n, 0);
+    scratch_->mark = 0;
 }
 
 void NavMesh::Rasterise(const NavMeshRegion& region)
@@ -320,22 +341,24 @@ float NavMesh::MinCost(int areaMask) const
 // ---------------------------------------------------------------------------------------------
 // Queries
 
-bool NavMesh::SamplePosition(const Vector3& point, float maxDistance, int areaMask, NavMeshHit& hit) const
+// Rings of cells round the point, nearest first; stops once no cell of the next ring can be
+// closer than the best found. Ties go to the first cell met (rows south to north, then west to
+// east), the same every time.
+template <class Accept>
+int NavMesh::NearestCell(const Vector3& point, float maxDistance, Accept accept, Vector3& found, float& distance) const
 {
-    hit = NavMeshHit{};
-    if (width_ == 0 || !(maxDistance >= 0.0f)) return false;
     const int px = static_cast<int>(std::floor((point.x - originX_) / cellSize_));
     const int pz = static_cast<int>(std::floor((point.z - originZ_) / cellSize_));
-    const int rings = static_cast<int>(std::ceil(std::min(maxDistance, 1e6f) / cellSize_)) + 1;
+    const float reach = std::min(maxDistance, cellSize_ * static_cast<float>(width_ + depth_) + 1e4f);
+    const int rings = static_cast<int>(std::ceil(reach / cellSize_)) + 1;
     float best = kInfinity;
     int bestCell = -1;
-    Vector3 bestPoint;
     auto consider = [&](int cx, int cz) {
         if (cx < 0 || cz < 0 || cx >= width_ || cz >= depth_) return;
         const int cell = CellIndex(cx, cz);
-        if (!Passable(cell, areaMask)) return;
-        const float x0 = originX_ + cx * cellSize_, z0 = originZ_ + cz * cellSize_;
+        if (!accept(cell)) return;
         // Clamped into the cell when outside it, a little short of the border.
+        const float x0 = originX_ + cx * cellSize_, z0 = originZ_ + cz * cellSize_;
         const float inset = std::min(kInset, 0.25f * cellSize_);
         const Vector3 q(cx == px ? point.x : std::clamp(point.x, x0 + inset, x0 + cellSize_ - inset), height_[cell],
                         cz == pz ? point.z : std::clamp(point.z, z0 + inset, z0 + cellSize_ - inset));
@@ -343,7 +366,7 @@ bool NavMesh::SamplePosition(const Vector3& point, float maxDistance, int areaMa
         if (d < best && d <= maxDistance) {
             best = d;
             bestCell = cell;
-            bestPoint = q;
+            found = q;
         }
     };
     for (int r = 0; r <= rings; ++r) {
@@ -354,8 +377,7 @@ bool NavMesh::SamplePosition(const Vector3& point, float maxDistance, int areaMa
             consider(px, pz);
             continue;
         }
-        for (int cz = pz - r; cz <= pz + r; ++cz) {
-            if (cz < 0 || cz >= depth_) continue;
+        for (int cz = std::max(pz - r, 0); cz <= std::min(pz + r, depth_ - 1); ++cz) {
             if (cz == pz - r || cz == pz + r) {
                 for (int cx = std::max(px - r, 0); cx <= std::min(px + r, width_ - 1); ++cx) consider(cx, cz);
             } else {
@@ -365,12 +387,65 @@ bool NavMesh::SamplePosition(const Vector3& point, float maxDistance, int areaMa
         }
         if (px - r <= 0 && pz - r <= 0 && px + r >= width_ - 1 && pz + r >= depth_ - 1) break;  // whole grid seen
     }
-    if (bestCell < 0) return false;
-    hit.position = bestPoint;
-    hit.distance = best;
-    hit.mask = 1 << area_[bestCell];
+    distance = best;
+    return bestCell;
+}
+
+bool NavMesh::SamplePosition(const Vector3& point, float maxDistance, int areaMask, NavMeshHit& hit) const
+{
+    hit = NavMeshHit{};
+    if (width_ == 0 || !(maxDistance >= 0.0f)) return false;
+    const int cell = NearestCell(
+        point, maxDistance, [&](int c) { return Passable(c, areaMask); }, hit.position, hit.distance);
+    if (cell < 0) {
+        hit = NavMeshHit{};
+        return false;
+    }
+    hit.mask = 1 << area_[cell];
     hit.hit = true;
     return true;
+}
+
+// Pieces of ground of one mask: cells joined side by side (a diagonal step needs both side
+// cells, so sides are enough), and which pieces each piece reaches over links.
+const NavMesh::Pieces& NavMesh::PiecesOf(int areaMask) const
+{
+    for (const Pieces& p : pieces_)
+        if (p.mask == areaMask) return p;
+    if (pieces_.size() >= 8) pieces_.erase(pieces_.begin());
+    pieces_.emplace_back();
+    Pieces& p = pieces_.back();
+    p.mask = areaMask;
+    p.piece.assign(area_.size(), -1);
+    int count = 0;
+    std::vector<int>& stack = scratch_->cells;
+    for (int seed = 0; seed < static_cast<int>(area_.size()); ++seed) {
+        if (p.piece[seed] >= 0 || !Passable(seed, areaMask)) continue;
+        stack.assign(1, seed);
+        p.piece[seed] = count;
+        while (!stack.empty()) {
+            const int cell = stack.back();
+            stack.pop_back();
+            const int cx = cell % width_, cz = cell / width_;
+            const int around[4] = {cx + 1 < width_ ? cell + 1 : -1, cx > 0 ? cell - 1 : -1,
+                                   cz + 1 < depth_ ? cell + width_ : -1, cz > 0 ? cell - width_ : -1};
+            for (int n : around) {
+                if (n < 0 || p.piece[n] >= 0 || !Passable(n, areaMask)) continue;
+                p.piece[n] = count;
+                stack.push_back(n);
+            }
+        }
+        ++count;
+    }
+    p.next.assign(static_cast<std::size_t>(count), {});
+    for (const LaneEdge& e : laneEdges_) {
+        const Lane& lane = lanes_[static_cast<std::size_t>(e.lane)];
+        const int linkArea = links_[static_cast<std::size_t>(lane.link)].area;
+        if (linkArea < 0 || linkArea > 31 || !((static_cast<std::uint32_t>(areaMask) >> linkArea) & 1u)) continue;
+        const int from = p.piece[e.cell], to = p.piece[e.forward ? lane.endCell : lane.startCell];
+        if (from >= 0 && to >= 0 && from != to) p.next[static_cast<std::size_t>(from)].push_back(to);
+    }
+    return p;
 }
 
 // Cell-by-cell walk of the line (Amanatides-Woo). A line through a cell corner needs both side
@@ -482,27 +557,41 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask
         return true;
     }
 
+    // Pieces of ground reachable from the start (over links, which may be one-way). A goal
+    // out of reach is replaced by the reachable point nearest to it.
+    const Pieces& pieces = PiecesOf(areaMask);
     const int startCell = CellAt(start.position.x, start.position.z);
-    const int goalCell = CellAt(goal.position.x, goal.position.z);
-    std::vector<int>& cells = scratchCells_;
-    std::vector<int>& steps = scratchLanes_;
-    const bool complete = Search(startCell, goalCell, areaMask, cells, steps);
+    int goalCell = CellAt(goal.position.x, goal.position.z);
+    std::vector<std::uint8_t>& reached = scratch_->reached;
+    reached.assign(pieces.next.size(), 0);
+    std::vector<int>& queue = scratch_->steps;
+    queue.assign(1, pieces.piece[startCell]);
+    reached[static_cast<std::size_t>(queue[0])] = 1;
+    for (std::size_t i = 0; i < queue.size(); ++i)
+        for (int to : pieces.next[static_cast<std::size_t>(queue[i])])
+            if (!reached[static_cast<std::size_t>(to)]) {
+                reached[static_cast<std::size_t>(to)] = 1;
+                queue.push_back(to);
+            }
+    const bool complete = reached[static_cast<std::size_t>(pieces.piece[goalCell])] != 0;
     Vector3 end = goal.position;
     if (!complete) {
-        // The reachable point nearest the goal: the goal clamped into the cell where the search
-        // came closest.
-        const Vector3 c = CellCenter(cells.back());
-        const float half = 0.5f * cellSize_ - std::min(kInset, 0.25f * cellSize_);
-        end = {std::clamp(goal.position.x, c.x - half, c.x + half), c.y,
-               std::clamp(goal.position.z, c.z - half, c.z + half)};
+        float distance = 0.0f;
+        goalCell = NearestCell(
+            goal.position, kInfinity,
+            [&](int c) { return pieces.piece[c] >= 0 && reached[static_cast<std::size_t>(pieces.piece[c])]; }, end,
+            distance);
     }
+    std::vector<int>& cells = scratch_->cells;
+    std::vector<int>& steps = scratch_->steps;
+    if (!Search(startCell, goalCell, areaMask, cells, steps)) return false;  // cannot happen: goal is reachable
 
     // Way points: the start, the cell centres, both ends of every link crossed, the end. Each
     // with the search's cost so far, so that smoothing never trades a cheap detour for a dear
     // straight line.
-    std::vector<Vector3>& points = scratchPoints_;
-    std::vector<float>& g = scratchG_;
-    std::vector<int> linkAfter;  // per point: link crossed from it to the next point, or -1
+    std::vector<Vector3>& points = scratch_->points;
+    std::vector<float>& g = scratch_->pointCost;
+    std::vector<int>& linkAfter = scratch_->linkAfter;  // per point: link crossed to the next one, or -1
     points.assign(1, start.position);
     g.assign(1, 0.0f);
     linkAfter.assign(1, -1);
@@ -515,7 +604,7 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask
         const int step = steps[i];
         if (step == 0) {
             points.push_back(i + 1 == cells.size() ? end : CellCenter(cells[i]));
-            g.push_back(g_[cells[i]]);
+            g.push_back(scratch_->cost[cells[i]]);
             linkAfter.push_back(-1);
             continue;
         }
@@ -524,16 +613,16 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask
         const Vector3 to3 = step > 0 ? lane.end : lane.start;
         if (Vector3::Distance(points.back(), from3) > 1e-4f) {
             points.push_back(from3);
-            g.push_back(g_[cells[i - 1]]);
+            g.push_back(scratch_->cost[cells[i - 1]]);
             linkAfter.push_back(-1);
         }
         linkAfter.back() = lane.link;
         points.push_back(to3);
-        g.push_back(g_[cells[i]]);
+        g.push_back(scratch_->cost[cells[i]]);
         linkAfter.push_back(-1);
         if (i + 1 == cells.size() && Vector3::Distance(to3, end) > 1e-4f) {
             points.push_back(end);
-            g.push_back(g_[cells[i]]);
+            g.push_back(scratch_->cost[cells[i]]);
             linkAfter.push_back(-1);
         }
     }
@@ -544,7 +633,7 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask
         const bool last = i + 1 == points.size();
         if (!last && linkAfter[i] < 0) continue;
         std::size_t before = path.corners.size();
-        Smooth(points, g, areaMask, sectionStart, i, path.corners);
+        Smooth(areaMask, sectionStart, i, path.corners);
         for (std::size_t k = before; k + 1 < path.corners.size(); ++k) path.segmentLinks.push_back(-1);
         if (!last) {
             path.segmentLinks.push_back(linkAfter[i]);  // from points[i] to points[i + 1]
@@ -557,9 +646,10 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask
 
 // Greedy line of sight: from each kept corner, go as far along the way points as a straight
 // line allows (galloping, then bisecting), keep that point, repeat. Appends points[from..to].
-void NavMesh::Smooth(const std::vector<Vector3>& points, const std::vector<float>& g, int areaMask,
-                     std::size_t from, std::size_t to, std::vector<Vector3>& out) const
+void NavMesh::Smooth(int areaMask, std::size_t from, std::size_t to, std::vector<Vector3>& out) const
 {
+    const std::vector<Vector3>& points = scratch_->points;
+    const std::vector<float>& g = scratch_->pointCost;
     auto straight = [&](std::size_t i, std::size_t j) {
         const TraceResult r = Trace(points[i], points[j], areaMask);
         // The search's costs run from cell centres; exact end points may lie up to a cell off.
@@ -595,95 +685,150 @@ void NavMesh::Smooth(const std::vector<Vector3>& points, const std::vector<float
 
 bool NavMesh::Search(int startCell, int goalCell, int areaMask, std::vector<int>& cells, std::vector<int>& steps) const
 {
-    searchStamp_ += 2;
-    if (searchStamp_ < 2) {  // wrapped: forget every old mark
-        std::fill(stamp_.begin(), stamp_.end(), 0u);
-        searchStamp_ = 2;
+    scratch_->mark += 2;
+    if (scratch_->mark < 2) {  // wrapped: forget every old mark
+        std::fill(scratch_->stamp.begin(), scratch_->stamp.end(), 0u);
+        scratch_->mark = 2;
     }
-    const std::uint32_t seen = searchStamp_, closed = searchStamp_ + 1;
+    const std::uint32_t seen = scratch_->mark, closed = scratch_->mark + 1;
     const float unit = MinCost(areaMask) * cellSize_;
     const int gx = goalCell % width_, gz = goalCell / width_;
-    auto estimate = [&](int cell) {
-        const int dx = std::abs(cell % width_ - gx), dz = std::abs(cell / width_ - gz);
+    // Octile distance to the goal at the cheapest cost: never more than the real cost.
+    auto estimate = [&](int cx, int cz) {
+        const int dx = std::abs(cx - gx), dz = std::abs(cz - gz);
         return unit * (static_cast<float>(std::max(dx, dz)) + (kSqrt2 - 1.0f) * static_cast<float>(std::min(dx, dz)));
     };
-    auto heapLess = [](const OpenEntry& a, const OpenEntry& b) { return OpenGreater(a.f, a.cell, b.f, b.cell); };
-    open_.clear();
-    g_[startCell] = 0.0f;
-    parent_[startCell] = -1;
-    parentLane_[startCell] = 0;
-    stamp_[startCell] = seen;
-    open_.push_back({estimate(startCell), startCell});
-    int best = startCell;
-    float bestEstimate = estimate(startCell);
+    bool allowed[256] = {};
+    for (int a = 0; a < 32; ++a)
+        allowed[a] = a != kNotWalkableArea && ((static_cast<std::uint32_t>(areaMask) >> a) & 1u);
+    const std::uint8_t* area = area_.data();
+    const float* cost = cost_.data();
+    float* g = scratch_->cost.data();
+    std::uint32_t* stamp = scratch_->stamp.data();
+
+    // Open cells in a binary heap that knows where each cell sits, so a cheaper way to a cell
+    // moves its entry up instead of adding another. The key is the total (cost so far plus
+    // estimate; a non-negative float orders like its bits) above the cell index, which breaks
+    // ties the same way every time.
+    std::vector<std::uint64_t>& heap = scratch_->heap;
+    int* slot = scratch_->slot.data();
+    auto keyOf = [](float f, int cell) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        return (static_cast<std::uint64_t>(bits) << 32) | static_cast<std::uint32_t>(cell);
+    };
+    auto cellOf = [](std::uint64_t key) { return static_cast<int>(key & 0xffffffffu); };
+    auto siftUp = [&](std::size_t i) {
+        const std::uint64_t moving = heap[i];
+        while (i > 0) {
+            const std::size_t up = (i - 1) / 2;
+            if (heap[up] <= moving) break;
+            heap[i] = heap[up];
+            slot[cellOf(heap[i])] = static_cast<int>(i);
+            i = up;
+        }
+        heap[i] = moving;
+        slot[cellOf(moving)] = static_cast<int>(i);
+    };
+    auto popFront = [&]() {
+        const int front = cellOf(heap[0]);
+        const std::uint64_t moving = heap.back();
+        heap.pop_back();
+        const std::size_t count = heap.size();
+        if (count > 0) {
+            std::size_t i = 0;
+            for (;;) {
+                std::size_t child = 2 * i + 1;
+                if (child >= count) break;
+                child += child + 1 < count && heap[child + 1] < heap[child];
+                if (moving <= heap[child]) break;
+                heap[i] = heap[child];
+                slot[cellOf(heap[i])] = static_cast<int>(i);
+                i = child;
+            }
+            heap[i] = moving;
+            slot[cellOf(moving)] = static_cast<int>(i);
+        }
+        return front;
+    };
+    heap.clear();
+    auto relax = [&](int from, int to, int tx, int tz, float stepCost, int lane) {
+        if (stamp[to] == closed) return;
+        const float ng = g[from] + stepCost;
+        const bool open = stamp[to] == seen;
+        if (open && ng >= g[to]) return;
+        g[to] = ng;
+        scratch_->parent[to] = from;
+        scratch_->parentLane[to] = lane;
+        const std::uint64_t entry = keyOf(ng + estimate(tx, tz), to);
+        if (open) {
+            heap[static_cast<std::size_t>(slot[to])] = entry;
+            siftUp(static_cast<std::size_t>(slot[to]));
+        } else {
+            stamp[to] = seen;
+            heap.push_back(entry);
+            siftUp(heap.size() - 1);
+        }
+    };
+    g[startCell] = 0.0f;
+    scratch_->parent[startCell] = -1;
+    scratch_->parentLane[startCell] = 0;
+    stamp[startCell] = seen;
+    heap.push_back(keyOf(estimate(startCell % width_, startCell / width_), startCell));
+    slot[startCell] = 0;
     bool found = false;
 
-    static constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
-    static constexpr int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
-    auto relax = [&](int from, int to, float stepCost, int lane) {
-        const float ng = g_[from] + stepCost;
-        if (stamp_[to] == closed) return;
-        if (stamp_[to] == seen && ng >= g_[to]) return;
-        stamp_[to] = seen;
-        g_[to] = ng;
-        parent_[to] = from;
-        parentLane_[to] = lane;
-        open_.push_back({ng + estimate(to), to});
-        std::push_heap(open_.begin(), open_.end(), heapLess);
-    };
-    while (!open_.empty()) {
-        std::pop_heap(open_.begin(), open_.end(), heapLess);
-        const OpenEntry top = open_.back();
-        open_.pop_back();
-        const int cell = top.cell;
-        if (stamp_[cell] == closed) continue;
-        stamp_[cell] = closed;
+    const float straightStep = 0.5f * cellSize_, diagonalStep = 0.5f * cellSize_ * kSqrt2;
+    while (!heap.empty()) {
+        const int cell = popFront();
+        stamp[cell] = closed;
         if (cell == goalCell) {
             found = true;
             break;
         }
-        const float h = estimate(cell);
-        if (h < bestEstimate) {
-            bestEstimate = h;
-            best = cell;
-        }
         const int cx = cell % width_, cz = cell / width_;
-        bool open4[4] = {false, false, false, false};
-        for (int d = 0; d < 8; ++d) {
-            const int nx = cx + kDx[d], nz = cz + kDz[d];
-            if (nx < 0 || nz < 0 || nx >= width_ || nz >= depth_) continue;
-            const int n = CellIndex(nx, nz);
-            if (!Passable(n, areaMask)) continue;
-            if (d < 4) {
-                open4[d] = true;
-                relax(cell, n, cellSize_ * 0.5f * (cost_[cell] + cost_[n]), 0);
-            } else if (open4[kDx[d] > 0 ? 0 : 1] && open4[kDz[d] > 0 ? 2 : 3]) {
-                relax(cell, n, cellSize_ * kSqrt2 * 0.5f * (cost_[cell] + cost_[n]), 0);
-            }
-        }
+        const float here = cost[cell];
+        const bool e = cx + 1 < width_ && allowed[area[cell + 1]];
+        const bool w = cx > 0 && allowed[area[cell - 1]];
+        const bool n = cz + 1 < depth_ && allowed[area[cell + width_]];
+        const bool s = cz > 0 && allowed[area[cell - width_]];
+        if (e) relax(cell, cell + 1, cx + 1, cz, straightStep * (here + cost[cell + 1]), 0);
+        if (w) relax(cell, cell - 1, cx - 1, cz, straightStep * (here + cost[cell - 1]), 0);
+        if (n) relax(cell, cell + width_, cx, cz + 1, straightStep * (here + cost[cell + width_]), 0);
+        if (s) relax(cell, cell - width_, cx, cz - 1, straightStep * (here + cost[cell - width_]), 0);
+        // Diagonals only past open corners.
+        if (e && n && allowed[area[cell + width_ + 1]])
+            relax(cell, cell + width_ + 1, cx + 1, cz + 1, diagonalStep * (here + cost[cell + width_ + 1]), 0);
+        if (w && n && allowed[area[cell + width_ - 1]])
+            relax(cell, cell + width_ - 1, cx - 1, cz + 1, diagonalStep * (here + cost[cell + width_ - 1]), 0);
+        if (e && s && allowed[area[cell - width_ + 1]])
+            relax(cell, cell - width_ + 1, cx + 1, cz - 1, diagonalStep * (here + cost[cell - width_ + 1]), 0);
+        if (w && s && allowed[area[cell - width_ - 1]])
+            relax(cell, cell - width_ - 1, cx - 1, cz - 1, diagonalStep * (here + cost[cell - width_ - 1]), 0);
         if (hasLane_[cell]) {
             auto it = std::lower_bound(laneEdges_.begin(), laneEdges_.end(), cell,
-                                       [](const LaneEdge& e, int c) { return e.cell < c; });
+                                       [](const LaneEdge& edge, int c) { return edge.cell < c; });
             for (; it != laneEdges_.end() && it->cell == cell; ++it) {
                 const Lane& lane = lanes_[static_cast<std::size_t>(it->lane)];
-                const int area = links_[static_cast<std::size_t>(lane.link)].area;
-                if (area < 0 || area > 31 || !((static_cast<std::uint32_t>(areaMask) >> area) & 1u)) continue;
+                const int linkArea = links_[static_cast<std::size_t>(lane.link)].area;
+                if (linkArea < 0 || linkArea > 31 || !((static_cast<std::uint32_t>(areaMask) >> linkArea) & 1u)) continue;
                 const int to = it->forward ? lane.endCell : lane.startCell;
-                if (!Passable(to, areaMask)) continue;
-                relax(cell, to, lane.cost, it->forward ? it->lane + 1 : -(it->lane + 1));
+                if (!allowed[area[to]]) continue;
+                relax(cell, to, to % width_, to / width_, lane.cost, it->forward ? it->lane + 1 : -(it->lane + 1));
             }
         }
     }
     cells.clear();
     steps.clear();
-    for (int c = found ? goalCell : best; c >= 0; c = parent_[c]) {
+    if (!found) return false;
+    for (int c = goalCell; c >= 0; c = scratch_->parent[c]) {
         cells.push_back(c);
-        steps.push_back(parentLane_[c]);
+        steps.push_back(scratch_->parentLane[c]);
     }
     std::reverse(cells.begin(), cells.end());
     std::reverse(steps.begin(), steps.end());
     // steps[i]: how cells[i] was reached from cells[i - 1] (0 for a ground step).
-    return found;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -95,8 +95,12 @@ void NavMeshAgent::Replan()
     arrived_ = false;
     pathMask_ = areaMask;
     hasPath_ = mesh.CalculatePath(position_, destination_, areaMask, path_);
-    corner_ = 1;
-    if (!hasPath_) path_.Clear();
+    if (!hasPath_) {
+        path_.Clear();
+        return;
+    }
+    // Off the mask (it changed under the agent) the path starts at the nearest ground on it.
+    corner_ = FlatDistance(position_, path_.corners[0]) > kArrived ? 0 : 1;
 }
 
 void NavMeshAgent::ResetPath()

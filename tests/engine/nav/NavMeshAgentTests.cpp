@@ -347,6 +347,51 @@ TEST_F(NavMeshAgentTest, StoppingKeepsThePathAndResumingFinishesIt)
     EXPECT_EQ(agent.transform().position(), dropped);
 }
 
+TEST_F(NavMeshAgentTest, AMaskChangedUnderTheAgentTakesItBackOntoTheMaskFirst)
+{
+    mesh->Build({.regions = {Rect(0, 0, 20, 20), Rect(5, 5, 10, 10, kPastureArea)}});
+    NavMeshAgent& agent = Spawn({9, 0, 7});  // in the pasture
+    agent.areaMask = kWalkable;
+    ASSERT_TRUE(agent.SetDestination({15, 0, 7}));
+    EXPECT_NEAR(agent.path().corners[0].x, 10.0f, 0.01f) << "the path starts on the mask";
+    bool leftPasture = false;
+    ASSERT_TRUE(RunUntil([&] {
+        if (leftPasture) {
+            EXPECT_TRUE(mesh->IsOnMask(agent.nextPosition(), kWalkable));
+        }
+        leftPasture = leftPasture || mesh->IsOnMask(agent.nextPosition(), kWalkable);
+        return !agent.hasPath();
+    }));
+    EXPECT_NEAR(agent.nextPosition().x, 15.0f, 1e-3f);
+
+    // Steering by hand from inside the pasture: back onto the mask (within 2 m) at once.
+    agent.areaMask = NavMesh::kAllAreas;
+    ASSERT_TRUE(agent.Warp({9, 0, 7}));
+    agent.areaMask = kWalkable;
+    agent.SetVelocity({0, 0, 1});
+    app.Frame(kFrame);
+    EXPECT_TRUE(mesh->IsOnMask(agent.nextPosition(), kWalkable));
+    EXPECT_NEAR(agent.nextPosition().x, 10.0f, 0.01f);
+}
+
+TEST_F(NavMeshAgentTest, ARebuiltMeshIsWalkedOnAtTheNextStep)
+{
+    mesh->Build({.regions = {Rect(0, 0, 30, 10)}});
+    NavMeshAgent& agent = Spawn({2, 0, 5});
+    ASSERT_TRUE(agent.SetDestination({28, 0, 5}));
+    Run(1.0);
+    // A fence goes up across the way, with a gap in the north.
+    mesh->Build({.regions = {Rect(0, 0, 30, 10), Rect(14, 0, 15, 8, NavMesh::kNotWalkableArea)}});
+    bool wentRound = false;
+    ASSERT_TRUE(RunUntil([&] {
+        EXPECT_TRUE(mesh->IsOnMask(agent.nextPosition(), NavMesh::kAllAreas));
+        wentRound = wentRound || agent.nextPosition().z > 8.0f;
+        return !agent.hasPath();
+    }));
+    EXPECT_TRUE(wentRound);
+    EXPECT_NEAR(agent.nextPosition().x, 28.0f, 1e-3f);
+}
+
 TEST_F(NavMeshAgentTest, AgentsRegisterWhileEnabledAndStandOnAMeshBuiltLater)
 {
     NavMeshAgent& agent = Spawn({4, 0, 4});

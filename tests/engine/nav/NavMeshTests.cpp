@@ -204,6 +204,19 @@ TEST_F(NavMeshTest, LinksAreUsedOnlyWithTheirAreaInTheMask)
     EXPECT_EQ(path.segmentLinks[1], 1);
 }
 
+TEST_F(NavMeshTest, AOneWayLinkLeavesTheWayBackPartialEndingNearestTheGoal)
+{
+    Build({.regions = {Rect(0, 0, 10, 10), Rect(13, 0, 23, 10)},
+           .links = {{.start = {9.8f, 0, 5}, .end = {13.2f, 0, 5}, .bidirectional = false}}});
+    NavMeshPath path;
+    ASSERT_TRUE(mesh->CalculatePath({20, 0, 8}, {5, 0, 2}, NavMesh::kAllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::Partial);
+    EXPECT_NEAR(path.corners.back().x, 13.0f, 0.01f) << "the west edge of the east bank";
+    EXPECT_NEAR(path.corners.back().z, 2.0f, 0.01f);
+    ASSERT_TRUE(mesh->CalculatePath({5, 0, 2}, {20, 0, 8}, NavMesh::kAllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::Complete);
+}
+
 TEST_F(NavMeshTest, AWideLinkIsCrossedWhereTheWayIsShortest)
 {
     Build({.regions = {Rect(0, 0, 10, 20), Rect(13, 0, 23, 20)},
