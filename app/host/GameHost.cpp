@@ -1,0 +1,215 @@
+#include "app/host/GameHost.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <type_traits>
+#include <variant>
+
+#include "core/data/CashEntity.h"
+#include "core/data/HuntCapacityEntity.h"
+#include "core/data/LevelEntity.h"
+#include "core/data/PlayerAnimalsEntity.h"
+#include "core/data/PlayerData.h"
+#include "core/data/SpeedEntity.h"
+#include "core/game/GameManager.h"
+#include "engine/random/ByteSource.h"
+
+namespace {
+
+// Objects keep their fields in the order written, so every line reads as documented.
+using Json = nlohmann::ordered_json;
+
+// The application's view of the host's store: the store stays with the host when the application
+// is closed, so the next one opens over the same saved values.
+class BorrowedStore final : public engine::KeyValueStore {
+public:
+    explicit BorrowedStore(engine::KeyValueStore& store) : store_(&store) {}
+
+    int GetInt(const std::string& key, int defaultValue) const override { return store_->GetInt(key, defaultValue); }
+    float GetFloat(const std::string& key, float defaultValue) const override { return store_->GetFloat(key, defaultValue); }
+    std::string GetString(const std::string& key, const std::string& defaultValue) const override
+    {
+        return store_->GetString(key, defaultValue);
+    }
+    void SetInt(const std::string& key, int value) override { store_->SetInt(key, value); }
+    void SetFloat(const std::string& key, float value) override { store_->SetFloat(key, value); }
+    void SetString(const std::string& key, const std::string& value) override { store_->SetString(key, value); }
+    bool HasKey(const std::string& key) const override { return store_->HasKey(key); }
+    void DeleteKey(const std::string& key) override { store_->DeleteKey(key); }
+    void DeleteAll() override { store_->DeleteAll(); }
+    void EndFrame() override { store_->EndFrame(); }
+    std::vector<engine::StoreEntry> Entries() const override { return store_->Entries(); }
+
+private:
+    engine::KeyValueStore* store_;
+};
+
+// A float as a JSON number in its shortest decimal form that reads back as the same float
+// (0.1f is written 0.1, not 0.10000000149011612); anything not finite as null.
+Json Number(float v)
+{
+    if (!std::isfinite(v)) return nullptr;
+    char text[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(text, nullptr) == v) break;
+    }
+    return std::strtod(text, nullptr);  // at most 9 digits: the double prints back as the same text
+}
+
+// Invalid UTF-8 in a stored string is written as U+FFFD rather than failing the whole line.
+std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+// Keeps the shuffles' stream apart from the game's own generator, which shares the seed.
+constexpr std::uint64_t kByteStreamSalt = 0x9E3779B97F4A7C15ull;
+
+}  // namespace
+
+GameHost::GameHost(std::unique_ptr<engine::KeyValueStore> store, std::uint64_t seed, int screenWidth, int screenHeight)
+    : store_(std::move(store)), seed_(seed)
+{
+    Open({screenWidth, screenHeight});
+}
+
+GameHost::~GameHost() = default;
+
+void GameHost::Open(engine::ScreenSize screen)
+{
+    app_.reset();  // the running game shuts down first: its last writes reach the store
+    app_ = std::make_unique<engine::Application>(std::make_unique<BorrowedStore>(*store_), seed_);
+    app_->SetScreenSize(screen);
+    if (seededBytes_) InstallSeededBytes();
+    content_ = LoadRanchContent(*app_);
+    app_->LoadScene(content_.bootScene);
+}
+
+void GameHost::Frame(double dt)
+{
+    DeliverInput();
+    app_->Frame(dt);
+}
+
+void GameHost::Run(double seconds)
+{
+    const auto frames = static_cast<long>(std::llround(seconds / kFrameSeconds));
+    for (long i = 0; i < frames; ++i) Frame(kFrameSeconds);
+}
+
+void GameHost::Restart()
+{
+    pending_.clear();
+    Open(app_->screenSize());
+}
+
+void GameHost::UseSeededBytes()
+{
+    seededBytes_ = true;
+    InstallSeededBytes();
+}
+
+void GameHost::InstallSeededBytes()
+{
+    byteRandom_.SetSeed(seed_ ^ kByteStreamSalt);
+    engine::Random* random = &byteRandom_;
+    app_->SetByteSourceFactory([random] { return std::make_unique<engine::SeededByteSource>(*random); });
+}
+
+void GameHost::Resize(int width, int height)
+{
+    if (width <= 0 || height <= 0) return;
+    app_->SetScreenSize({width, height});
+}
+
+bool GameHost::Teleport(float x, float z)
+{
+    // HOOK (player control): once the scene has its characters, find the active one (hunter on foot
+    // or rider), place it at (x, ground height, z), stop its motion and return true.
+    static_cast<void>(x);
+    static_cast<void>(z);
+    return false;
+}
+
+void GameHost::DeliverInput()
+{
+    for (const PointerEvent& e : pending_) {
+        switch (e.phase) {
+            case PointerPhase::Down: ++input_.downs; break;
+            case PointerPhase::Move: ++input_.moves; break;
+            case PointerPhase::Up: ++input_.ups; break;
+        }
+        input_.lastX = e.x;
+        input_.lastY = e.y;
+    }
+    pending_.clear();
+}
+
+// The JSON queries. Systems still to come add their fields here, under the names and in the order
+// the comments give; a front end shows whatever is present.
+
+std::string GameHost::StateJson() const
+{
+    const PlayerData& data = *content_.playerData;
+    Json state = Json::object();
+    state["time"] = Number(app_->time().time());
+    state["frame"] = app_->time().frameCount();
+    state["level"] = static_cast<int>(data.levelEntity->GetAmount());
+    state["cash"] = static_cast<int>(data.cashEntity->GetAmount());
+    state["capacity"] = static_cast<int>(data.huntCapacityEntity->GetAmount("Player"));
+    // Still to come:
+    //   "carried": {"Cow": n, ...}   animlasEntity amount under each kind's animalName
+    //   "player": {"x", "y", "z", "yaw", "riding": bool, "speed"}   the active character
+    //   "pastures": [{"index": i, "unlocked": bool, "animals": n, "pad": bool}]
+    //   "tutorialStep": n
+    //   "wild": {"Cow": n, ...}      live wild animals per kind
+    //   "customers": n
+    return Dump(state);
+}
+
+std::string GameHost::StoreJson() const
+{
+    Json store = Json::object();
+    for (const engine::StoreEntry& entry : store_->Entries()) {
+        std::visit(
+            [&](const auto& v) {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, float>) store[entry.key] = Number(v);
+                else store[entry.key] = v;
+            },
+            entry.value);
+    }
+    return Dump(store);
+}
+
+std::string GameHost::KeysJson() const
+{
+    const PlayerData& data = *content_.playerData;
+    Json keys = Json::object();
+    keys["cash"] = GameManager::GetSaveKey(data.cashEntity->saveKey);
+    keys["level"] = GameManager::GetSaveKey(data.levelEntity->saveKey);
+    keys["capacity"] = GameManager::GetSaveKey(data.huntCapacityEntity->saveKey + "Player");
+    keys["capacityUpgrade"] = GameManager::GetSaveKey(data.huntCapacityEntity->upgradeKey + "Player");
+    keys["speed"] = GameManager::GetSaveKey(data.speedEntity->saveKey + "Player_MoveSpeed");
+    keys["speedUpgrade"] = GameManager::GetSaveKey(data.speedEntity->upgradeKey + "Player");
+    keys["animals"] = GameManager::GetSaveKey(data.animlasEntity->saveKey);
+    return Dump(keys);
+}
+
+std::string GameHost::PlacesJson() const
+{
+    Json places = Json::object();
+    // Still to come, each an [x, z] pair:
+    //   "wild"        the wild-hunt area
+    //   "pastures": [{"index": i, "gate": [x, z], "pad": [x, z]}]   unload station and pay pad
+    //   "cashier", "collector", "upgrade", "stable", "exit"
+    return Dump(places);
+}
+
+std::string GameHost::AnimalsJson() const
+{
+    Json animals = Json::array();
+    // Still to come, one entry per live animal:
+    //   {"kind": "Cow", "x", "y", "z", "state": current state's name, "wild": bool}
+    return Dump(Json{{"animals", animals}});
+}

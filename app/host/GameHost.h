@@ -1,0 +1,96 @@
+#pragma once
+// The host facade: owns one running game and is all a front end (the headless driver, the browser
+// client, tests, benchmarks) talks to. Screen space is pixels with the origin at the bottom left.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/RanchContent.h"
+#include "engine/app/Application.h"
+#include "engine/random/Random.h"
+#include "engine/store/KeyValueStore.h"
+
+enum class PointerPhase : std::uint8_t { Down, Move, Up };
+
+struct PointerEvent {
+    int pointerId = 0;
+    PointerPhase phase = PointerPhase::Down;
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// What the input side has seen, for front ends and tests to read back.
+struct InputCounters {
+    int downs = 0;
+    int moves = 0;
+    int ups = 0;
+    float lastX = 0.0f;
+    float lastY = 0.0f;
+};
+
+class GameHost {
+public:
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+    GameHost(std::unique_ptr<engine::KeyValueStore> store, std::uint64_t seed, int screenWidth, int screenHeight);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    // Runs one frame of dt seconds of game time (clamped by the engine).
+    void Frame(double dt);
+    // Runs whole frames of kFrameSeconds until `seconds` of game time have passed.
+    void Run(double seconds);
+    // Closes and reopens the game: a fresh application (clock at 0, the same seed, the scene built
+    // again) over the same store. References taken from app() or content() before are gone.
+    void Restart();
+    // Shuffles draw their bytes from a generator seeded from the game's seed instead of the OS, now
+    // and after every Restart, so that runs repeat exactly.
+    void UseSeededBytes();
+
+    // Pointer input in screen pixels (origin bottom left), delivered at the next frame.
+    void PointerDown(int pointerId, float x, float y) { Queue({pointerId, PointerPhase::Down, x, y}); }
+    void PointerMove(int pointerId, float x, float y) { Queue({pointerId, PointerPhase::Move, x, y}); }
+    void PointerUp(int pointerId, float x, float y) { Queue({pointerId, PointerPhase::Up, x, y}); }
+    void Resize(int width, int height);
+    // Puts the active character (hunter on foot or rider) at (x, z) on the ground. False while the
+    // scene has no active character.
+    bool Teleport(float x, float z);
+
+    // Each query is one JSON line; fields of systems that do not exist yet are absent. Floats are
+    // written in their shortest form that reads back as the same float, so output repeats byte
+    // for byte.
+    // The player's state: time, frame, level, cash, capacity, carried, player, pastures,
+    // tutorialStep, wild, customers.
+    std::string StateJson() const;
+    // The whole store as one JSON object, keys in byte order.
+    std::string StoreJson() const;
+    // The store keys of the player's entities.
+    std::string KeysJson() const;
+    // The scene's key places as [x, z]: wild, pastures (gate and pad), cashier, collector, upgrade,
+    // stable, exit.
+    std::string PlacesJson() const;
+    // The live animals: {"animals":[{"kind","x","y","z","state","wild"}]}.
+    std::string AnimalsJson() const;
+
+    const InputCounters& input() const { return input_; }
+    engine::Application& app() { return *app_; }
+    const engine::Application& app() const { return *app_; }
+    const RanchContent& content() const { return content_; }
+
+private:
+    void Queue(const PointerEvent& e) { pending_.push_back(e); }
+    void DeliverInput();
+    void Open(engine::ScreenSize screen);
+    void InstallSeededBytes();
+
+    std::unique_ptr<engine::KeyValueStore> store_;  // outlives every application opened over it
+    std::uint64_t seed_;
+    bool seededBytes_ = false;
+    engine::Random byteRandom_;                      // the shuffles' bytes once UseSeededBytes is on
+    std::unique_ptr<engine::Application> app_;
+    RanchContent content_;
+    std::vector<PointerEvent> pending_;
+    InputCounters input_;
+};

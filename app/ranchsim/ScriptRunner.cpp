@@ -1,0 +1,299 @@
+#include "app/ranchsim/ScriptRunner.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <istream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <vector>
+
+#include "app/host/GameHost.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Thrown while reading a line; the line is then rejected with this text and nothing of it runs.
+struct Rejected {
+    std::string what;
+};
+
+// One line being run: its parsed object and where its replies go.
+struct Call {
+    const Json& line;
+    GameHost& host;
+    std::ostream& out;
+    std::ostream& errors;
+    int lineNumber;
+
+    void Print(const std::string& text) const { out << text << '\n' << std::flush; }
+    // A remark about the line that does not reject it.
+    void Note(const std::string& text) const
+    {
+        errors << "ranchsim: line " << lineNumber << ": " << text << '\n' << std::flush;
+    }
+};
+
+std::string Quote(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+// Field readers: each checks one field of the line and throws Rejected when it is unfit.
+
+const Json& Field(const Call& call, const char* name)
+{
+    const auto it = call.line.find(name);
+    if (it == call.line.end()) throw Rejected{Quote(name) + " is missing"};
+    return *it;
+}
+
+double NumberOf(const Json& value, const std::string& what)
+{
+    if (!value.is_number()) throw Rejected{what + " must be a number"};
+    const double v = value.get<double>();
+    if (!std::isfinite(v)) throw Rejected{what + " must be a finite number"};
+    return v;
+}
+
+float FloatOf(const Json& value, const std::string& what)
+{
+    const double v = NumberOf(value, what);
+    if (std::fabs(v) > FLT_MAX) throw Rejected{what + " is too large for a float"};
+    return static_cast<float>(v);
+}
+
+float FloatField(const Call& call, const char* name) { return FloatOf(Field(call, name), Quote(name)); }
+
+double SecondsField(const Call& call)
+{
+    const double seconds = NumberOf(Field(call, "seconds"), Quote("seconds"));
+    if (seconds < 0.0 || seconds > ScriptRunner::kMostSeconds)
+        throw Rejected{"\"seconds\" must be from 0 to 86400 (24 h of game time a line)"};
+    return seconds;
+}
+
+std::string TextField(const Call& call, const char* name)
+{
+    const Json& value = Field(call, name);
+    if (!value.is_string()) throw Rejected{Quote(name) + " must be a string"};
+    return value.get<std::string>();
+}
+
+struct Point {
+    float x;
+    float y;
+};
+
+Point PointField(const Call& call, const char* name)
+{
+    const Json& value = Field(call, name);
+    if (!value.is_array() || value.size() != 2) throw Rejected{Quote(name) + " must be [x, y]"};
+    return {FloatOf(value[0], Quote(name) + " x"), FloatOf(value[1], Quote(name) + " y")};
+}
+
+int IntField(const Call& call, const char* name)
+{
+    const Json& value = Field(call, name);
+    const std::string wrong = Quote(name) + " must be a whole number from -2147483648 to 2147483647";
+    if (value.is_number_unsigned()) {
+        if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX)) throw Rejected{wrong};
+    } else if (value.is_number_integer()) {
+        const auto v = value.get<std::int64_t>();
+        if (v < INT_MIN || v > INT_MAX) throw Rejected{wrong};
+    } else {
+        throw Rejected{wrong};
+    }
+    return value.get<int>();
+}
+
+long FramesFor(double seconds) { return static_cast<long>(std::llround(seconds / GameHost::kFrameSeconds)); }
+
+// The commands. Each handler reads every field it needs before it touches the game, so a rejected
+// line changes nothing.
+
+void RunCommand(Call& call) { call.host.Run(SecondsField(call)); }
+
+void TouchCommand(Call& call)
+{
+    const std::string phase = TextField(call, "phase");
+    if (phase != "down" && phase != "move" && phase != "up")
+        throw Rejected{"\"phase\" must be \"down\", \"move\" or \"up\""};
+    const float x = FloatField(call, "x");
+    const float y = FloatField(call, "y");
+    if (phase == "down") call.host.PointerDown(0, x, y);
+    else if (phase == "move") call.host.PointerMove(0, x, y);
+    else call.host.PointerUp(0, x, y);
+}
+
+void DragCommand(Call& call)
+{
+    const Point from = PointField(call, "from");
+    const Point to = PointField(call, "to");
+    const long frames = std::max(1L, FramesFor(SecondsField(call)));
+    // The press arrives with the first step; one step a frame, the last exactly on `to`.
+    call.host.PointerDown(0, from.x, from.y);
+    for (long i = 1; i <= frames; ++i) {
+        const double t = static_cast<double>(i) / static_cast<double>(frames);
+        const float x = i == frames ? to.x : static_cast<float>(from.x + (to.x - from.x) * t);
+        const float y = i == frames ? to.y : static_cast<float>(from.y + (to.y - from.y) * t);
+        call.host.PointerMove(0, x, y);
+        call.host.Frame(GameHost::kFrameSeconds);
+    }
+}
+
+void StateCommand(Call& call) { call.Print(call.host.StateJson()); }
+void StoreCommand(Call& call) { call.Print(call.host.StoreJson()); }
+void KeysCommand(Call& call) { call.Print(call.host.KeysJson()); }
+void PlacesCommand(Call& call) { call.Print(call.host.PlacesJson()); }
+void AnimalsCommand(Call& call) { call.Print(call.host.AnimalsJson()); }
+void RestartCommand(Call& call) { call.host.Restart(); }
+
+void SetCommand(Call& call)
+{
+    const std::string key = TextField(call, "key");
+    if (key.empty()) throw Rejected{"\"key\" must not be empty"};
+    const int given = static_cast<int>(call.line.contains("int")) + static_cast<int>(call.line.contains("float")) +
+                      static_cast<int>(call.line.contains("string"));
+    if (given != 1) throw Rejected{"give exactly one of \"int\", \"float\" and \"string\""};
+    engine::KeyValueStore& store = call.host.app().store();
+    if (call.line.contains("int")) store.SetInt(key, IntField(call, "int"));
+    else if (call.line.contains("float")) store.SetFloat(key, FloatField(call, "float"));
+    else store.SetString(key, TextField(call, "string"));
+}
+
+void TeleportCommand(Call& call)
+{
+    const float x = FloatField(call, "x");
+    const float z = FloatField(call, "z");
+    if (!call.host.Teleport(x, z)) call.Note("no active character yet");
+}
+
+struct Command {
+    std::string_view name;
+    std::vector<std::string_view> fields;  // what it takes besides "do"
+    std::string_view synopsis;
+    std::string_view meaning;
+    void (*run)(Call&);
+};
+
+// Every command of the protocol. A new command is one more entry here (its --help text included).
+const std::vector<Command>& Commands()
+{
+    static const std::vector<Command> commands = {
+        {"run", {"seconds"}, R"({"do":"run","seconds":S})",
+         "advance S seconds of game time in whole frames of 1/60 s; S from 0 to 86400 (24 h) a line", RunCommand},
+        {"touch", {"phase", "x", "y"}, R"({"do":"touch","phase":"down"|"move"|"up","x":X,"y":Y})",
+         "one pointer event (pointer 0) in screen pixels, origin bottom left; delivered with the next frame",
+         TouchCommand},
+        {"drag", {"from", "to", "seconds"}, R"({"do":"drag","from":[X,Y],"to":[X,Y],"seconds":S})",
+         "press at `from`, then one straight step a frame over S seconds (S as for run; at least one\n"
+         "frame), the last exactly on `to`; the press arrives with the first step; no release",
+         DragCommand},
+        {"state", {}, R"({"do":"state"})",
+         "print the game's state: time, frame, level, cash, capacity, carried, player, pastures,\n"
+         "tutorialStep, wild, customers (fields of systems not in the game yet are absent)",
+         StateCommand},
+        {"store", {}, R"({"do":"store"})", "print the whole key-value store as one JSON object", StoreCommand},
+        {"set", {"key", "int", "float", "string"}, R"({"do":"set","key":K,"int":N} (or "float":F, or "string":S))",
+         "write one store key; exactly one of int, float and string", SetCommand},
+        {"restart", {}, R"({"do":"restart"})",
+         "close and reopen the game (the clock starts again at 0); the store is kept", RestartCommand},
+        {"teleport", {"x", "z"}, R"({"do":"teleport","x":X,"z":Z})",
+         "put the active character at (X, Z); says so on stderr while there is none", TeleportCommand},
+        {"places", {}, R"({"do":"places"})",
+         "print the scene's key places as [x, z]: wild, pastures (gate, pad), cashier, collector,\n"
+         "upgrade, stable, exit (places not in the scene yet are absent)",
+         PlacesCommand},
+        {"keys", {}, R"({"do":"keys"})",
+         "print the store keys of the player's entities: cash, level, capacity, capacityUpgrade, speed,\n"
+         "speedUpgrade, animals (the stem before each kind's name)",
+         KeysCommand},
+        {"animals", {}, R"({"do":"animals"})",
+         "print the live animals: {\"animals\":[{\"kind\",\"x\",\"y\",\"z\",\"state\",\"wild\"}]}", AnimalsCommand},
+    };
+    return commands;
+}
+
+const Command* FindCommand(std::string_view name)
+{
+    for (const Command& command : Commands())
+        if (command.name == name) return &command;
+    return nullptr;
+}
+
+Json ParseLine(std::string_view text)
+{
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& e) {
+        // The library counts lines inside the text, always line 1 here: keep what follows it.
+        const std::string message = e.what();
+        const std::size_t reason = message.find(": ");
+        throw Rejected{"not valid JSON at column " + std::to_string(e.byte) + ": " +
+                       (reason == std::string::npos ? message : message.substr(reason + 2))};
+    } catch (const Json::exception& e) {
+        const std::string message = e.what();
+        const std::size_t reason = message.find("] ");
+        throw Rejected{"not valid JSON: " + (reason == std::string::npos ? message : message.substr(reason + 2))};
+    }
+}
+
+bool IsBlank(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(GameHost& host, std::ostream& out, std::ostream& errors)
+    : host_(&host), out_(&out), errors_(&errors)
+{
+}
+
+bool ScriptRunner::RunLine(std::string_view text, int lineNumber)
+{
+    if (IsBlank(text)) return true;
+    try {
+        const Json line = ParseLine(text);
+        if (!line.is_object()) throw Rejected{std::string("a line must be one JSON object, not ") + line.type_name()};
+        const auto name = line.find("do");
+        if (name == line.end()) throw Rejected{"\"do\" is missing (the command's name)"};
+        if (!name->is_string()) throw Rejected{"\"do\" must be a string"};
+        const Command* command = FindCommand(name->get<std::string>());
+        if (!command) throw Rejected{"unknown command " + Quote(name->get<std::string>()) + " (see ranchsim --help)"};
+        for (const auto& item : line.items()) {
+            if (item.key() == "do") continue;
+            if (std::find(command->fields.begin(), command->fields.end(), item.key()) == command->fields.end())
+                throw Rejected{"unknown field " + Quote(item.key()) + " for " + Quote(command->name)};
+        }
+        Call call{line, *host_, *out_, *errors_, lineNumber};
+        command->run(call);
+        return true;
+    } catch (const Rejected& rejected) {
+        *errors_ << "ranchsim: line " << lineNumber << ": " << rejected.what << '\n' << std::flush;
+        anyRejected_ = true;
+        return false;
+    }
+}
+
+void ScriptRunner::RunScript(std::istream& in)
+{
+    std::string text;
+    for (int lineNumber = 1; std::getline(in, text); ++lineNumber) RunLine(text, lineNumber);
+}
+
+std::string ScriptRunner::CommandHelp()
+{
+    std::string help;
+    for (const Command& command : Commands()) {
+        help.append("  ").append(command.synopsis).append("\n      ");
+        for (const char c : command.meaning) {
+            help.push_back(c);
+            if (c == '\n') help.append("      ");
+        }
+        help.push_back('\n');
+    }
+    return help;
+}

@@ -1,0 +1,90 @@
+// The host facade: reopening the game over the same store, reproducible shuffle bytes, and floats
+// written the same short way every time.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/host/GameHost.h"
+#include "core/game/GameManager.h"
+#include "engine/random/ByteSource.h"
+#include "engine/store/MemoryStore.h"
+
+namespace {
+
+std::unique_ptr<GameHost> MakeHost(std::uint64_t seed)
+{
+    return std::make_unique<GameHost>(std::make_unique<engine::MemoryStore>(), seed, 390, 844);
+}
+
+std::vector<int> Bytes(GameHost& host)
+{
+    const auto source = host.app().CreateByteSource();
+    std::vector<int> bytes;
+    for (int i = 0; i < 16; ++i) bytes.push_back(source->NextByte());
+    return bytes;
+}
+
+}  // namespace
+
+TEST(GameHostTest, RestartOpensAFreshGameOverTheSameStore)
+{
+    const auto host = MakeHost(3);
+    host->app().store().SetInt("kept", 5);
+    host->Resize(800, 600);
+    host->Run(1.0);
+    host->PointerDown(0, 1, 2);  // pending input does not survive the close
+    host->Restart();
+    EXPECT_EQ(host->app().time().frameCount(), 0);
+    EXPECT_EQ(host->app().store().GetInt("kept"), 5);
+    EXPECT_EQ(host->app().screenSize().width, 800);
+    EXPECT_EQ(host->app().screenSize().height, 600);
+    host->Frame(GameHost::kFrameSeconds);
+    EXPECT_EQ(host->input().downs, 0);
+    EXPECT_EQ(host->app().activeSceneIndex(), host->content().ranchScene);
+    EXPECT_NE(host->app().activeScene().FindObjectOfType<GameManager>(), nullptr);
+}
+
+TEST(GameHostTest, SeededBytesRepeatWithTheSeedAndAfterARestart)
+{
+    const auto a = MakeHost(11);
+    const auto b = MakeHost(11);
+    const auto other = MakeHost(12);
+    a->UseSeededBytes();
+    b->UseSeededBytes();
+    other->UseSeededBytes();
+    const std::vector<int> first = Bytes(*a);
+    EXPECT_EQ(Bytes(*b), first);
+    EXPECT_NE(Bytes(*other), first);
+    EXPECT_NE(Bytes(*a), first) << "the stream goes on between sources";
+    a->Restart();
+    EXPECT_EQ(Bytes(*a), first) << "a reopened game draws the same bytes again";
+}
+
+TEST(GameHostTest, StoreFloatsAreWrittenInTheirShortestForm)
+{
+    struct Case {
+        float value;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {0.1f, "0.1"},
+        {1.0f, "1.0"},
+        {-2.5f, "-2.5"},
+        {1.0f / 3.0f, "0.33333334"},
+        {16777216.0f, "16777216.0"},
+        {1e-7f, "1e-07"},
+        {std::numeric_limits<float>::max(), "3.4028235e+38"},
+        {std::numeric_limits<float>::denorm_min(), "1e-45"},
+        {std::numeric_limits<float>::infinity(), "null"},
+        {std::nanf(""), "null"},
+    };
+    for (const Case& c : cases) {
+        const auto host = MakeHost(1);
+        host->app().store().SetFloat("f", c.value);
+        EXPECT_EQ(host->StoreJson(), "{\"f\":" + c.text + "}") << c.value;
+    }
+}

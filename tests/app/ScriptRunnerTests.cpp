@@ -1,0 +1,297 @@
+// The headless driver's script protocol, driven in-process: each command, the lines it rejects,
+// input reaching the host, restarts, and runs that repeat byte for byte.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "app/host/GameHost.h"
+#include "app/ranchsim/ScriptRunner.h"
+#include "engine/store/MemoryStore.h"
+
+namespace {
+
+const std::string kFreshState = R"({"time":0.0,"frame":0,"level":1,"cash":0,"capacity":10})";
+
+// A game over a throwaway store with the runner wired to string streams, as ranchsim wires it.
+struct Driver {
+    GameHost host{std::make_unique<engine::MemoryStore>(), 7, 1080, 1920};
+    std::ostringstream out;
+    std::ostringstream errors;
+    ScriptRunner runner{host, out, errors};
+
+    Driver() { host.UseSeededBytes(); }
+
+    // Runs the lines as lines 1, 2, ... of a script; returns what they printed.
+    std::string Run(const std::vector<std::string>& lines)
+    {
+        for (std::size_t i = 0; i < lines.size(); ++i) runner.RunLine(lines[i], static_cast<int>(i) + 1);
+        return out.str();
+    }
+    int frame() const { return host.app().time().frameCount(); }
+};
+
+// Hands the runner one line at a time and notes what it had printed before asking for each.
+class LineByLine : public std::streambuf {
+public:
+    LineByLine(std::vector<std::string> lines, const std::ostringstream& out) : lines_(std::move(lines)), out_(&out) {}
+    std::vector<std::string> printedBeforeLine;
+
+protected:
+    int_type underflow() override
+    {
+        if (next_ == lines_.size()) return traits_type::eof();
+        printedBeforeLine.push_back(out_->str());
+        current_ = lines_[next_++] + "\n";
+        setg(current_.data(), current_.data(), current_.data() + current_.size());
+        return traits_type::to_int_type(current_[0]);
+    }
+
+private:
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+    std::string current_;
+    const std::ostringstream* out_;
+};
+
+}  // namespace
+
+TEST(ScriptRunnerTest, EachCommandAcceptsItsLinesAndPrintsItsReply)
+{
+    struct Case {
+        std::string line;
+        std::string printed;
+        int frames;
+    };
+    const std::vector<Case> cases = {
+        {R"({"do":"state"})", kFreshState + "\n", 0},
+        {"", "", 0},
+        {" \t\r", "", 0},
+        {R"({"do":"run","seconds":1})", "", 60},
+        {"{\"do\":\"run\",\"seconds\":1}\r", "", 60},  // a script saved with CRLF line ends
+        {R"({"do":"run","seconds":0.05})", "", 3},
+        {R"({"do":"run","seconds":0})", "", 0},
+        {R"({ "seconds" : 0.5, "do" : "run" })", "", 30},
+        {R"({"do":"touch","phase":"up","x":-5,"y":2000.5})", "", 0},
+        {R"({"do":"drag","from":[0,0],"to":[1,1],"seconds":0})", "", 1},
+        {R"({"do":"drag","from":[0,0],"to":[1,1],"seconds":0.1})", "", 6},
+        {R"({"do":"set","key":"k","string":""})", "", 0},
+        {R"({"do":"store"})", "{}\n", 0},
+        {R"({"do":"restart"})", "", 0},
+        {R"({"do":"places"})", "{}\n", 0},
+        {R"({"do":"animals"})", "{\"animals\":[]}\n", 0},
+        {R"({"do":"keys"})",
+         R"({"cash":"#SAVE_KEY#_Cash","level":"#SAVE_KEY#_Level","capacity":"#SAVE_KEY#_HuntCapacityPlayer",)"
+         R"("capacityUpgrade":"#SAVE_KEY#_HuntCapacityUpgradePlayer","speed":"#SAVE_KEY#_SpeedPlayer_MoveSpeed",)"
+         R"("speedUpgrade":"#SAVE_KEY#_SpeedUpgradePlayer","animals":"#SAVE_KEY#_Animals_"})"
+         "\n",
+         0},
+    };
+    for (const Case& c : cases) {
+        Driver d;
+        EXPECT_TRUE(d.runner.RunLine(c.line, 1)) << c.line;
+        EXPECT_EQ(d.out.str(), c.printed) << c.line;
+        EXPECT_EQ(d.errors.str(), "") << c.line;
+        EXPECT_EQ(d.frame(), c.frames) << c.line;
+        EXPECT_FALSE(d.runner.anyRejected()) << c.line;
+    }
+}
+
+TEST(ScriptRunnerTest, RejectedLinesNameTheirLineAndChangeNothing)
+{
+    struct Case {
+        std::string line;
+        std::string reason;  // part of the message
+    };
+    const std::vector<Case> cases = {
+        {R"({"do":"run")", "not valid JSON"},
+        {R"({"do":"state"} {"do":"state"})", "not valid JSON"},
+        {R"({"do":"run","seconds":NaN})", "not valid JSON"},
+        {R"({"do":"run","seconds":1e400})", "not valid JSON"},
+        {R"([{"do":"state"}])", "one JSON object"},
+        {R"("state")", "one JSON object"},
+        {R"({"seconds":1})", R"("do" is missing)"},
+        {R"({"do":5})", R"("do" must be a string)"},
+        {R"({"do":"jump"})", R"(unknown command "jump")"},
+        {R"({"do":"State"})", R"(unknown command "State")"},
+        {R"({"do":"state","verbose":true})", R"(unknown field "verbose")"},
+        {R"({"do":"run","secs":1})", R"(unknown field "secs")"},
+        {R"({"do":"run"})", R"("seconds" is missing)"},
+        {R"({"do":"run","seconds":"1"})", R"("seconds" must be a number)"},
+        {R"({"do":"run","seconds":true})", R"("seconds" must be a number)"},
+        {R"({"do":"run","seconds":-0.5})", "from 0 to 86400"},
+        {R"({"do":"run","seconds":86400.5})", "from 0 to 86400"},
+        {R"({"do":"touch","phase":"hover","x":1,"y":2})", R"("phase")"},
+        {R"({"do":"touch","phase":"down","x":1})", R"("y" is missing)"},
+        {R"({"do":"touch","phase":"down","x":1e39,"y":0})", "too large for a float"},
+        {R"({"do":"touch","phase":"down","x":null,"y":0})", R"("x" must be a number)"},
+        {R"({"do":"drag","from":[0],"to":[1,1],"seconds":1})", R"("from" must be [x, y])"},
+        {R"({"do":"drag","from":[0,0,0],"to":[1,1],"seconds":1})", R"("from" must be [x, y])"},
+        {R"({"do":"drag","from":[0,0],"to":[1,"a"],"seconds":1})", R"("to" y must be a number)"},
+        {R"({"do":"drag","from":[0,0],"to":[1,1]})", R"("seconds" is missing)"},
+        {R"({"do":"drag","from":[0,0],"to":[1,1],"seconds":1e9})", "from 0 to 86400"},
+        {R"({"do":"set","key":"k"})", "exactly one of"},
+        {R"({"do":"set","key":"k","int":1,"float":2})", "exactly one of"},
+        {R"({"do":"set","key":"k","int":1.5})", R"("int" must be a whole number)"},
+        {R"({"do":"set","key":"k","int":3000000000})", R"("int" must be a whole number)"},
+        {R"({"do":"set","key":"k","int":-2147483649})", R"("int" must be a whole number)"},
+        {R"({"do":"set","key":"k","float":"0.5"})", R"("float" must be a number)"},
+        {R"({"do":"set","key":"k","float":1e39})", "too large for a float"},
+        {R"({"do":"set","key":"k","string":5})", R"("string" must be a string)"},
+        {R"({"do":"set","key":"","int":1})", R"("key" must not be empty)"},
+        {R"({"do":"set","key":7,"int":1})", R"("key" must be a string)"},
+        {R"({"do":"set","int":1})", R"("key" is missing)"},
+        {R"({"do":"teleport","x":1})", R"("z" is missing)"},
+    };
+    Driver d;
+    d.Run({R"({"do":"touch","phase":"down","x":3,"y":4})", R"({"do":"run","seconds":0.5})"});
+    const std::string store = d.host.StoreJson();
+    for (const Case& c : cases) {
+        d.errors.str("");
+        EXPECT_FALSE(d.runner.RunLine(c.line, 12)) << c.line;
+        const std::string message = d.errors.str();
+        EXPECT_EQ(message.rfind("ranchsim: line 12: ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << c.line << " gave " << message;
+        EXPECT_EQ(message.find('\n'), message.size() - 1) << "one line: " << message;
+        EXPECT_EQ(d.out.str(), "") << c.line;
+        EXPECT_EQ(d.frame(), 30) << c.line;
+        EXPECT_EQ(d.host.input().downs + d.host.input().moves + d.host.input().ups, 1) << c.line;
+        EXPECT_EQ(d.host.StoreJson(), store) << c.line;
+    }
+    EXPECT_TRUE(d.runner.anyRejected());
+}
+
+TEST(ScriptRunnerTest, ScriptGoesOnAfterARejectedLine)
+{
+    Driver d;
+    std::istringstream script(R"({"do":"state"}
+{"do":"run","seconds":
+{"do":"run","seconds":1}
+{"do":"state"})");
+    d.runner.RunScript(script);
+    EXPECT_TRUE(d.runner.anyRejected());
+    EXPECT_EQ(d.errors.str().rfind("ranchsim: line 2: ", 0), 0u) << d.errors.str();
+    EXPECT_EQ(d.out.str(), kFreshState + "\n" + R"({"time":1.0,"frame":60,"level":1,"cash":0,"capacity":10})" + "\n");
+
+    Driver clean;
+    std::istringstream good("{\"do\":\"state\"}\n\n{\"do\":\"run\",\"seconds\":1}\n");
+    clean.runner.RunScript(good);
+    EXPECT_FALSE(clean.runner.anyRejected());
+}
+
+TEST(ScriptRunnerTest, EachLineIsAnsweredBeforeTheNextIsRead)
+{
+    Driver d;
+    LineByLine feed({R"({"do":"state"})", R"({"do":"run","seconds":1})", R"({"do":"keys"})"}, d.out);
+    std::istream in(&feed);
+    d.runner.RunScript(in);
+    ASSERT_GE(feed.printedBeforeLine.size(), 3u);
+    EXPECT_EQ(feed.printedBeforeLine[0], "");
+    EXPECT_EQ(feed.printedBeforeLine[1], kFreshState + "\n");  // a program waiting on the reply gets it
+    EXPECT_EQ(d.frame(), 60);
+}
+
+TEST(ScriptRunnerTest, TouchesReachTheHostWithTheNextFrame)
+{
+    Driver d;
+    d.Run({R"({"do":"touch","phase":"down","x":12.5,"y":40})", R"({"do":"touch","phase":"move","x":13,"y":41})"});
+    EXPECT_EQ(d.host.input().downs, 0) << "nothing is delivered before a frame runs";
+    d.Run({R"({"do":"run","seconds":0.0166})", R"({"do":"touch","phase":"up","x":14,"y":42.25})",
+           R"({"do":"run","seconds":0.0166})"});
+    const InputCounters& input = d.host.input();
+    EXPECT_EQ(input.downs, 1);
+    EXPECT_EQ(input.moves, 1);
+    EXPECT_EQ(input.ups, 1);
+    EXPECT_EQ(input.lastX, 14.0f);
+    EXPECT_EQ(input.lastY, 42.25f);
+}
+
+TEST(ScriptRunnerTest, DragPressesThenStepsEachFrameAndEndsOnItsTarget)
+{
+    struct Case {
+        double seconds;
+        int frames;
+    };
+    for (const Case c : {Case{0.5, 30}, Case{0.0, 1}, Case{1.0 / 60.0, 1}, Case{0.1, 6}}) {
+        Driver d;
+        const std::string line = R"({"do":"drag","from":[100.1,200.7],"to":[400.3,800.9],"seconds":)" +
+                                 std::to_string(c.seconds) + "}";
+        EXPECT_TRUE(d.runner.RunLine(line, 1)) << d.errors.str();
+        const InputCounters& input = d.host.input();
+        EXPECT_EQ(input.downs, 1) << c.seconds;
+        EXPECT_EQ(input.moves, c.frames) << c.seconds;
+        EXPECT_EQ(input.ups, 0) << "the pointer stays down";
+        EXPECT_EQ(input.lastX, 400.3f);
+        EXPECT_EQ(input.lastY, 800.9f);
+        EXPECT_EQ(d.frame(), c.frames) << "every step is delivered in its own frame";
+    }
+}
+
+TEST(ScriptRunnerTest, SetWritesTheStoreAndStorePrintsIt)
+{
+    Driver d;
+    const std::string printed = d.Run({
+        R"({"do":"set","key":"i","int":-2147483648})",
+        R"({"do":"set","key":"f","float":0.1})",
+        R"({"do":"set","key":"s","string":"say \"hi\" \u00e9"})",
+        R"({"do":"set","key":"t","int":1})",
+        R"({"do":"set","key":"t","string":"now text"})",
+        R"({"do":"set","key":"#SAVE_KEY#_Cash","int":250})",
+        R"({"do":"store"})",
+        R"({"do":"state"})",
+    });
+    EXPECT_EQ(printed, "{\"#SAVE_KEY#_Cash\":250,\"f\":0.1,\"i\":-2147483648,\"s\":\"say \\\"hi\\\" \xC3\xA9\",\"t\":\"now text\"}\n"
+                       R"({"time":0.0,"frame":0,"level":1,"cash":250,"capacity":10})"
+                       "\n");
+    EXPECT_EQ(d.errors.str(), "");
+}
+
+TEST(ScriptRunnerTest, RestartReopensTheGameOverTheSameStore)
+{
+    Driver d;
+    d.Run({R"({"do":"set","key":"#SAVE_KEY#_Level","int":3})", R"({"do":"run","seconds":2})", R"({"do":"restart"})"});
+    d.out.str("");
+    EXPECT_EQ(d.Run({R"({"do":"state"})", R"({"do":"store"})"}),
+              R"({"time":0.0,"frame":0,"level":3,"cash":0,"capacity":10})"
+              "\n"
+              R"({"#SAVE_KEY#_Level":3})"
+              "\n");
+}
+
+TEST(ScriptRunnerTest, TeleportWithoutACharacterSaysSoWithoutRejecting)
+{
+    Driver d;
+    EXPECT_TRUE(d.runner.RunLine(R"({"do":"teleport","x":1.5,"z":-2})", 4));
+    EXPECT_EQ(d.errors.str(), "ranchsim: line 4: no active character yet\n");
+    EXPECT_FALSE(d.runner.anyRejected());
+}
+
+TEST(ScriptRunnerTest, TheSameScriptGivesTheSameOutput)
+{
+    const std::string script = R"({"do":"state"}
+{"do":"set","key":"f","float":0.3}
+{"do":"drag","from":[540,300],"to":[700,650.5],"seconds":0.75}
+{"do":"touch","phase":"up","x":700,"y":650.5}
+{"do":"run","seconds":3.3}
+{"do":"bogus"}
+{"do":"state"}
+{"do":"teleport","x":0,"z":10}
+{"do":"restart"}
+{"do":"run","seconds":0.4}
+{"do":"state"}
+{"do":"store"}
+{"do":"places"}
+{"do":"animals"})";
+    std::string outputs[2];
+    for (std::string& output : outputs) {
+        Driver d;
+        std::istringstream in(script);
+        d.runner.RunScript(in);
+        output = d.out.str() + "--\n" + d.errors.str();
+    }
+    EXPECT_EQ(outputs[0], outputs[1]);
+    EXPECT_NE(outputs[0].find(R"("frame":243,)"), std::string::npos) << outputs[0];
+}
