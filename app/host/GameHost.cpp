@@ -21,31 +21,6 @@ namespace {
 // Objects keep their fields in the order written, so every line reads as documented.
 using Json = nlohmann::ordered_json;
 
-// The application's view of the host's store: the store stays with the host when the application
-// is closed, so the next one opens over the same saved values.
-class BorrowedStore final : public engine::KeyValueStore {
-public:
-    explicit BorrowedStore(engine::KeyValueStore& store) : store_(&store) {}
-
-    int GetInt(const std::string& key, int defaultValue) const override { return store_->GetInt(key, defaultValue); }
-    float GetFloat(const std::string& key, float defaultValue) const override { return store_->GetFloat(key, defaultValue); }
-    std::string GetString(const std::string& key, const std::string& defaultValue) const override
-    {
-        return store_->GetString(key, defaultValue);
-    }
-    void SetInt(const std::string& key, int value) override { store_->SetInt(key, value); }
-    void SetFloat(const std::string& key, float value) override { store_->SetFloat(key, value); }
-    void SetString(const std::string& key, const std::string& value) override { store_->SetString(key, value); }
-    bool HasKey(const std::string& key) const override { return store_->HasKey(key); }
-    void DeleteKey(const std::string& key) override { store_->DeleteKey(key); }
-    void DeleteAll() override { store_->DeleteAll(); }
-    void EndFrame() override { store_->EndFrame(); }
-    std::vector<engine::StoreEntry> Entries() const override { return store_->Entries(); }
-
-private:
-    engine::KeyValueStore* store_;
-};
-
 // A float as a JSON number in its shortest decimal form that reads back as the same float
 // (0.1f is written 0.1, not 0.10000000149011612); anything not finite as null.
 Json Number(float v)
@@ -68,22 +43,14 @@ constexpr std::uint64_t kByteStreamSalt = 0x9E3779B97F4A7C15ull;
 }  // namespace
 
 GameHost::GameHost(std::unique_ptr<engine::KeyValueStore> store, std::uint64_t seed, int screenWidth, int screenHeight)
-    : store_(std::move(store)), seed_(seed)
+    : seed_(seed), app_(std::make_unique<engine::Application>(std::move(store), seed))
 {
-    Open({screenWidth, screenHeight});
-}
-
-GameHost::~GameHost() = default;
-
-void GameHost::Open(engine::ScreenSize screen)
-{
-    app_.reset();  // the running game shuts down first: its last writes reach the store
-    app_ = std::make_unique<engine::Application>(std::make_unique<BorrowedStore>(*store_), seed_);
-    app_->SetScreenSize(screen);
-    if (seededBytes_) InstallSeededBytes();
+    app_->SetScreenSize({screenWidth, screenHeight});
     content_ = LoadRanchContent(*app_);
     app_->LoadScene(content_.bootScene);
 }
+
+GameHost::~GameHost() = default;
 
 void GameHost::Frame(double dt)
 {
@@ -100,16 +67,10 @@ void GameHost::Run(double seconds)
 void GameHost::Restart()
 {
     pending_.clear();
-    Open(app_->screenSize());
+    app_->LoadScene(content_.bootScene);
 }
 
 void GameHost::UseSeededBytes()
-{
-    seededBytes_ = true;
-    InstallSeededBytes();
-}
-
-void GameHost::InstallSeededBytes()
 {
     byteRandom_.SetSeed(seed_ ^ kByteStreamSalt);
     engine::Random* random = &byteRandom_;
@@ -170,7 +131,7 @@ std::string GameHost::StateJson() const
 std::string GameHost::StoreJson() const
 {
     Json store = Json::object();
-    for (const engine::StoreEntry& entry : store_->Entries()) {
+    for (const engine::StoreEntry& entry : app_->store().Entries()) {
         std::visit(
             [&](const auto& v) {
                 using V = std::decay_t<decltype(v)>;

@@ -42,11 +42,11 @@ public:
     void Frame(double dt);
     // Runs whole frames of kFrameSeconds until `seconds` of game time have passed.
     void Run(double seconds);
-    // Closes and reopens the game: a fresh application (clock at 0, the same seed, the scene built
-    // again) over the same store. References taken from app() or content() before are gone.
+    // Closes and reopens the game: the scene is built again from the boot scene, the store kept.
+    // The application itself (its clock, generator and data assets) runs on.
     void Restart();
-    // Shuffles draw their bytes from a generator seeded from the game's seed instead of the OS, now
-    // and after every Restart, so that runs repeat exactly.
+    // Shuffles draw their bytes from a generator seeded from the game's seed instead of the OS, so
+    // that runs repeat exactly.
     void UseSeededBytes();
 
     // Pointer input in screen pixels (origin bottom left), delivered at the next frame.
@@ -82,13 +82,9 @@ public:
 private:
     void Queue(const PointerEvent& e) { pending_.push_back(e); }
     void DeliverInput();
-    void Open(engine::ScreenSize screen);
-    void InstallSeededBytes();
 
-    std::unique_ptr<engine::KeyValueStore> store_;  // outlives every application opened over it
     std::uint64_t seed_;
-    bool seededBytes_ = false;
-    engine::Random byteRandom_;                      // the shuffles' bytes once UseSeededBytes is on
+    engine::Random byteRandom_;  // the shuffles' bytes once UseSeededBytes is on
     std::unique_ptr<engine::Application> app_;
     RanchContent content_;
     std::vector<PointerEvent> pending_;

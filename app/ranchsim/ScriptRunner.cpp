@@ -199,7 +199,9 @@ const std::vector<Command>& Commands()
         {"set", {"key", "int", "float", "string"}, R"({"do":"set","key":K,"int":N} (or "float":F, or "string":S))",
          "write one store key; exactly one of int, float and string", SetCommand},
         {"restart", {}, R"({"do":"restart"})",
-         "close and reopen the game (the clock starts again at 0); the store is kept", RestartCommand},
+         "build the game again from its first scene, as on closing and reopening the app; the store\n"
+         "is kept and the clock runs on",
+         RestartCommand},
         {"teleport", {"x", "z"}, R"({"do":"teleport","x":X,"z":Z})",
          "put the active character at (X, Z); says so on stderr while there is none", TeleportCommand},
         {"places", {}, R"({"do":"places"})",

@@ -1,5 +1,5 @@
-// The host facade: reopening the game over the same store, reproducible shuffle bytes, and floats
-// written the same short way every time.
+// The host facade: rebuilding the game over the same store, reproducible shuffle bytes, and
+// floats written the same short way every time.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,25 +30,23 @@ std::vector<int> Bytes(GameHost& host)
 
 }  // namespace
 
-TEST(GameHostTest, RestartOpensAFreshGameOverTheSameStore)
+TEST(GameHostTest, RestartBuildsTheGameAgainOverTheSameStore)
 {
     const auto host = MakeHost(3);
     host->app().store().SetInt("kept", 5);
-    host->Resize(800, 600);
     host->Run(1.0);
+    ASSERT_NE(host->app().activeScene().FindObjectOfType<GameManager>(), nullptr);
     host->PointerDown(0, 1, 2);  // pending input does not survive the close
     host->Restart();
-    EXPECT_EQ(host->app().time().frameCount(), 0);
-    EXPECT_EQ(host->app().store().GetInt("kept"), 5);
-    EXPECT_EQ(host->app().screenSize().width, 800);
-    EXPECT_EQ(host->app().screenSize().height, 600);
+    EXPECT_EQ(host->app().activeSceneIndex(), host->content().bootScene);
     host->Frame(GameHost::kFrameSeconds);
     EXPECT_EQ(host->input().downs, 0);
+    EXPECT_EQ(host->app().store().GetInt("kept"), 5);
     EXPECT_EQ(host->app().activeSceneIndex(), host->content().ranchScene);
     EXPECT_NE(host->app().activeScene().FindObjectOfType<GameManager>(), nullptr);
 }
 
-TEST(GameHostTest, SeededBytesRepeatWithTheSeedAndAfterARestart)
+TEST(GameHostTest, SeededBytesRepeatWithTheSeed)
 {
     const auto a = MakeHost(11);
     const auto b = MakeHost(11);
@@ -60,8 +58,6 @@ TEST(GameHostTest, SeededBytesRepeatWithTheSeedAndAfterARestart)
     EXPECT_EQ(Bytes(*b), first);
     EXPECT_NE(Bytes(*other), first);
     EXPECT_NE(Bytes(*a), first) << "the stream goes on between sources";
-    a->Restart();
-    EXPECT_EQ(Bytes(*a), first) << "a reopened game draws the same bytes again";
 }
 
 TEST(GameHostTest, StoreFloatsAreWrittenInTheirShortestForm)

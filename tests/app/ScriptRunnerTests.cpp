@@ -249,16 +249,19 @@ TEST(ScriptRunnerTest, SetWritesTheStoreAndStorePrintsIt)
     EXPECT_EQ(d.errors.str(), "");
 }
 
-TEST(ScriptRunnerTest, RestartReopensTheGameOverTheSameStore)
+TEST(ScriptRunnerTest, RestartRebuildsTheGameOverTheSameStore)
 {
     Driver d;
-    d.Run({R"({"do":"set","key":"#SAVE_KEY#_Level","int":3})", R"({"do":"run","seconds":2})", R"({"do":"restart"})"});
-    d.out.str("");
+    d.Run({R"({"do":"set","key":"#SAVE_KEY#_Level","int":3})", R"({"do":"touch","phase":"down","x":1,"y":1})",
+           R"({"do":"run","seconds":2})", R"({"do":"touch","phase":"up","x":1,"y":1})", R"({"do":"restart"})",
+           R"({"do":"run","seconds":0.5})"});
     EXPECT_EQ(d.Run({R"({"do":"state"})", R"({"do":"store"})"}),
-              R"({"time":0.0,"frame":0,"level":3,"cash":0,"capacity":10})"
+              R"({"time":2.5,"frame":150,"level":3,"cash":0,"capacity":10})"
               "\n"
               R"({"#SAVE_KEY#_Level":3})"
               "\n");
+    EXPECT_EQ(d.host.input().ups, 0) << "a touch still queued at the restart is dropped";
+    EXPECT_EQ(d.host.app().activeSceneIndex(), d.host.content().ranchScene);
 }
 
 TEST(ScriptRunnerTest, TeleportWithoutACharacterSaysSoWithoutRejecting)
