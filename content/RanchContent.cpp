@@ -1,6 +1,7 @@
 #include "content/RanchContent.h"
 
 #include "content/PlayerDataContent.h"
+#include "content/RanchGroundContent.h"
 #include "core/events/GameEventsManager.h"
 #include "core/game/GameManager.h"
 #include "core/game/SceneLoader.h"
@@ -29,6 +30,7 @@ RanchContent LoadRanchContent(engine::Application& app)
     PlayerData* playerData = content.playerData;
     content.ranchScene = app.AddScene({"Ranch", [playerData](engine::Scene& scene) {
                                            AddEventsManager(scene);
+                                           AddRanchGround(scene);
                                            scene.CreateObject("GameManager").AddComponent<GameManager>().playerData =
                                                playerData;
                                        }});

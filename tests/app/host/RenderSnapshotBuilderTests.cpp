@@ -35,9 +35,15 @@ public:
 struct SnapshotBuilderTest : testing::Test {
     GameHost host{std::make_unique<MemoryStore>(), 7, 1080, 1920};
     RenderSnapshot snapshot;
+    std::size_t scenery = 0;  // what the ranch itself draws before a test adds anything
 
     // The boot scene hands over to the ranch on the first frame.
-    SnapshotBuilderTest() { host.Frame(GameHost::kFrameSeconds); }
+    SnapshotBuilderTest()
+    {
+        host.Frame(GameHost::kFrameSeconds);
+        BuildRenderSnapshot(host, snapshot);
+        scenery = snapshot.objects.size();
+    }
     Scene& scene() { return host.app().activeScene(); }
     MeshRenderer& AddModel(const char* model, Vector3 position, Transform* parent = nullptr)
     {
@@ -77,7 +83,7 @@ TEST_F(SnapshotBuilderTest, ListsEnabledRenderersAtTheirWorldPlacementWithTintTi
     host.Frame(GameHost::kFrameSeconds);
     BuildRenderSnapshot(host, snapshot);
 
-    ASSERT_EQ(snapshot.objects.size(), 2u);
+    ASSERT_EQ(snapshot.objects.size(), scenery + 2u);
     EXPECT_EQ(Find(hidden.renderId()), nullptr);
     const SnapshotObject* c = Find(cow.renderId());
     ASSERT_NE(c, nullptr);
@@ -97,14 +103,14 @@ TEST_F(SnapshotBuilderTest, RebuildsInPlaceAndDropsWhatWasDestroyed)
     MeshRenderer& b = AddModel("Zebra", {});
     host.Frame(GameHost::kFrameSeconds);
     BuildRenderSnapshot(host, snapshot);
-    ASSERT_EQ(snapshot.objects.size(), 2u);
+    ASSERT_EQ(snapshot.objects.size(), scenery + 2u);
     const std::uint32_t kept = a.renderId();
 
     scene().Destroy(b.gameObject());
     host.Frame(GameHost::kFrameSeconds);
     BuildRenderSnapshot(host, snapshot);
-    ASSERT_EQ(snapshot.objects.size(), 1u);
-    EXPECT_EQ(snapshot.objects[0].id, kept);
+    ASSERT_EQ(snapshot.objects.size(), scenery + 1u);
+    EXPECT_NE(Find(kept), nullptr);
     EXPECT_EQ(snapshot.frame, host.app().time().frameCount());
     EXPECT_EQ(snapshot.screenWidth, 1080);
     EXPECT_EQ(snapshot.screenHeight, 1920);
@@ -113,7 +119,7 @@ TEST_F(SnapshotBuilderTest, RebuildsInPlaceAndDropsWhatWasDestroyed)
 TEST_F(SnapshotBuilderTest, LabelsBecomeTextElementsMeasuredFromTheBottomLeft)
 {
     Frame([this] {
-        scene().GetService<DebugLabels>().Add({{10.0f, 20.0f}, {200.0f, 40.0f}, "12 ms", 24, Color::red()});
+        scene().GetService<DebugLabels>().Add({{10.0f, 20.0f}, {200.0f, 40.0f}, "12 ms", 24, Color(1.0f, 0.0f, 0.0f)});
         scene().GetService<DebugLabels>().Add({{0.0f, 1880.0f}, {100.0f, 40.0f}, "bottom", 0, Color::white()});
     });
     ASSERT_EQ(snapshot.ui.size(), 2u);
