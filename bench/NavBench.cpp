@@ -107,6 +107,22 @@ void BM_PathAcrossRanch(benchmark::State& state)
 }
 BENCHMARK(BM_PathAcrossRanch)->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond);
 
+// The first path on a mask also works out which ground the mask joins (kept for later paths).
+void BM_FirstPathOfAMask(benchmark::State& state)
+{
+    World world(CellSizeOf(state));
+    const engine::NavMeshDescription d = Ranch(CellSizeOf(state));
+    engine::NavMeshPath path;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.mesh->Build(d);
+        state.ResumeTiming();
+        world.mesh->CalculatePath({14, 0, 10}, {104, 0, 112}, kRanchMask, path);
+        benchmark::DoNotOptimize(path.corners.data());
+    }
+}
+BENCHMARK(BM_FirstPathOfAMask)->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond);
+
 // The worst case: a goal beyond the gully without the jump area floods all the ground this side.
 void BM_PathUnreachable(benchmark::State& state)
 {

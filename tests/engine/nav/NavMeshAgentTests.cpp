@@ -212,12 +212,18 @@ TEST_F(NavMeshAgentTest, WithoutAutoTraverseItWaitsAtTheLinkUntilTold)
     EXPECT_EQ(agent.transform().position(), waiting);
     EXPECT_EQ(agent.velocity(), Vector3::zero());
 
+    // A new destination while waiting keeps it on the link; the way on is planned from the far end.
+    ASSERT_TRUE(agent.SetDestination({18, 1, 8}));
+    app.Frame(kFrame);
+    EXPECT_TRUE(agent.isOnOffMeshLink());
+    EXPECT_EQ(agent.transform().position(), waiting);
+
     agent.CompleteOffMeshLink();
     EXPECT_FALSE(agent.isOnOffMeshLink());
     EXPECT_NEAR(FlatDistance(agent.transform().position(), {13.2f, 1, 5}), 0.0f, 1e-3f);
     EXPECT_FLOAT_EQ(agent.transform().position().y, 1.0f);
     ASSERT_TRUE(RunUntil([&] { return !agent.hasPath(); }));
-    EXPECT_NEAR(FlatDistance(agent.transform().position(), {18, 1, 5}), 0.0f, 1e-3f);
+    EXPECT_NEAR(FlatDistance(agent.transform().position(), {18, 1, 8}), 0.0f, 1e-3f);
 }
 
 TEST_F(NavMeshAgentTest, WithAutoTraverseItCrossesTheLinkByItself)
@@ -293,11 +299,21 @@ TEST_F(NavMeshAgentTest, FollowsItsObjectWhenSomethingElseMovesIt)
     ASSERT_TRUE(RunUntil([&] { return !agent.hasPath(); }));
     EXPECT_NEAR(FlatDistance(agent.transform().position(), {20, 0, 2}), 0.0f, 1e-3f);
 
+    // The object stands baseOffset above the ground the agent walks on.
+    agent.baseOffset = 0.5f;
+    ASSERT_TRUE(agent.SetDestination({20, 0, 1}));
+    ASSERT_TRUE(RunUntil([&] { return !agent.hasPath(); }));
+    EXPECT_EQ(agent.transform().position(), Vector3(20, 0.5f, 1));
+    EXPECT_EQ(agent.nextPosition(), Vector3(20, 0.5f, 1));
+    ASSERT_TRUE(agent.SetDestination({20, 0, 2}));
+    ASSERT_TRUE(RunUntil([&] { return !agent.hasPath(); }));
+    EXPECT_EQ(agent.transform().position(), Vector3(20, 0.5f, 2)) << "its own offset is not a move from outside";
+
     // With updatePosition off the agent walks on its own; the object stays.
     agent.updatePosition = false;
     ASSERT_TRUE(agent.SetDestination({20, 0, 10}));
     Run(1.0);
-    EXPECT_EQ(agent.transform().position(), Vector3(20, 0, 2));
+    EXPECT_EQ(agent.transform().position(), Vector3(20, 0.5f, 2));
     EXPECT_GT(agent.nextPosition().z, 3.0f);
 }
 
