@@ -584,7 +584,7 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask
     }
     std::vector<int>& cells = scratch_->cells;
     std::vector<int>& steps = scratch_->steps;
-    if (!Search(startCell, goalCell, areaMask, cells, steps)) return false;  // cannot happen: goal is reachable
+    if (!Search(startCell, goalCell, areaMask, cells, steps)) return false;  // the goal is known to be reachable
 
     // Way points: the start, the cell centres, both ends of every link crossed, the end. Each
     // with the search's cost so far, so that smoothing never trades a cheap detour for a dear

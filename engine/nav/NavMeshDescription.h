@@ -31,8 +31,8 @@ struct NavMeshRegion {
 
 // A link from one piece of ground to another (a gap to jump). Each end snaps onto the nearest
 // mesh cell within NavMeshDescription::linkSnapDistance; a link with an end that finds no
-// ground is left out. A width above zero lets agents cross anywhere along a strip of that width
-// (perpendicular to the link, centred on it).
+// ground is left out. A width above zero spreads crossing places about a metre apart over a
+// strip of that width (across the link, centred on it); paths take the handiest one.
 struct NavMeshLink {
     Vector3 start{};
     Vector3 end{};
