@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/app/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ITriggerListener.h"
 #include "engine/physics/Rigidbody.h"
@@ -20,6 +21,7 @@ std::uint64_t PairKey(const Collider& lo, const Collider& hi)
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(&scene)
 {
+    for (std::uint32_t& row : collisionMask_) row = ~0u;
     scene.AddHook(ScenePhase::AfterFixedUpdate, kHookOrder, [this] { Step(); });
 }
 
@@ -137,6 +139,7 @@ void PhysicsWorld::Step()
         c->settled_ = true;
         if (c->body_) bodyShapes_.push_back(c);
     }
+    ResolveContacts();
     FindPairs();
     ReportPairs();
 }
@@ -154,6 +157,100 @@ void PhysicsWorld::MoveBodies()
         }
         if (body->rotatePending_) t.SetRotation(body->targetRotation_);
         body->movePending_ = body->rotatePending_ = false;
+    }
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore)
+{
+    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return;
+    const auto bitA = 1u << layerA, bitB = 1u << layerB;
+    if (ignore) {
+        collisionMask_[layerA] &= ~bitB;
+        collisionMask_[layerB] &= ~bitA;
+    } else {
+        collisionMask_[layerA] |= bitB;
+        collisionMask_[layerB] |= bitA;
+    }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const
+{
+    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return false;
+    return (collisionMask_[layerA] & (1u << layerB)) == 0;
+}
+
+namespace {
+
+// How far the solid `shape` must move along the returned direction to stop overlapping `other`;
+// zero when they do not overlap. Works on the shape's core (the segment of a capsule, the centre
+// of a sphere) against the other shape's nearest points; boxes are only ever the obstacle.
+Vector3 PenetrationOf(const WorldShape& shape, const WorldShape& other)
+{
+    if (shape.kind == WorldShape::Kind::Box) return Vector3::zero();
+    const Vector3 half = shape.axis * shape.halfSegment;
+    const Vector3 a = shape.center - half, b = shape.center + half;
+    const Vector3 ab = b - a;
+    const float abLength2 = Vector3::Dot(ab, ab);
+    auto onSegment = [&](const Vector3& p) {
+        if (abLength2 <= 0.0f) return a;
+        return a + ab * Mathf::Clamp01(Vector3::Dot(p - a, ab) / abLength2);
+    };
+    // Alternate nearest points between the core and the other shape (both convex).
+    Vector3 core = shape.center;
+    Vector3 near = other.ClosestPoint(core);
+    for (int i = 0; i < 4; ++i) {
+        core = onSegment(near);
+        near = other.ClosestPoint(core);
+    }
+    Vector3 away = core - near;
+    const float distance = away.Magnitude();
+    const float reach = shape.radius;
+    if (distance >= reach) return Vector3::zero();
+    if (distance > 1e-5f) return away * ((reach - distance) / distance);
+    // The core is inside the obstacle: leave horizontally, away from the obstacle's centre.
+    away = core - other.center;
+    away.y = 0.0f;
+    if (away.SqrMagnitude() < 1e-10f) away = Vector3::back();
+    const Vector3 dir = away.Normalized();
+    // step out until the nearest point is a radius away (boxes: past the face along dir)
+    float lo = 0.0f, hi = 1.0f;
+    while (other.ClosestPoint(core + dir * hi) == core + dir * hi && hi < 1e4f) hi *= 2.0f;
+    for (int i = 0; i < 24; ++i) {
+        const float mid = (lo + hi) * 0.5f;
+        const Vector3 p = core + dir * mid;
+        (other.ClosestPoint(p) == p ? lo : hi) = mid;
+    }
+    return dir * (hi + shape.radius);
+}
+
+}  // namespace
+
+void PhysicsWorld::ResolveContacts()
+{
+    for (Rigidbody* body : bodies_) {
+        if (body->isKinematic) continue;
+        Vector3 moved;
+        for (Collider* a : bodyShapes_) {
+            if (a->body_ != body || a->isTrigger) continue;
+            const std::uint32_t collides = collisionMask_[a->gameObject().layer() & 31];
+            tree_.Query(a->bounds_, [&](Collider* b) {
+                if (b->isTrigger || b->body_ == body) return true;
+                if (!(collides & (1u << (b->gameObject().layer() & 31)))) return true;
+                if (!a->bounds_.Intersects(b->bounds_) || !a->shape_.Overlaps(b->shape_)) return true;
+                const Vector3 push = PenetrationOf(a->shape_, b->shape_);
+                if (push == Vector3::zero()) return true;
+                moved += push;
+                // Move the shape with the push so the next obstacle sees where it now is.
+                a->shape_.center += push;
+                a->bounds_ = a->shape_.bounds();
+                return true;
+            });
+        }
+        if (moved == Vector3::zero()) continue;
+        Transform& t = body->transform();
+        t.SetPosition(t.position() + moved);
+        for (Collider* a : bodyShapes_)
+            if (a->body_ == body) Place(*a);
     }
 }
 

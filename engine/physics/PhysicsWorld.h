@@ -7,7 +7,10 @@
 //   1. bodies move: pending MovePosition / MoveRotation, else velocity and gravity (Rigidbody.h);
 //   2. shapes are placed from their transforms (all but isStatic shapes without a body) and the
 //      broad phase follows them;
-//   3. trigger pairs are found and reported (below).
+//   3. contacts: each non-kinematic body is pushed out of the solid (non-trigger) shapes that are
+//      not its own and whose layers collide with its shapes' layers (IgnoreLayerCollision), so a
+//      walking character stops at fences; kinematic bodies and shapes without a body never move;
+//   4. trigger pairs are found and reported (below).
 // Queries made in Update see the shapes where this step placed them.
 //
 // Broad phase: a dynamic bounding-volume tree (BoundsTree.h), so a query visits about
@@ -78,6 +81,10 @@ public:
     // Places every enabled shape now (static ones too) and finds each shape's body again.
     void SyncTransforms();
 
+    // Whether solid shapes on these two layers push bodies apart (all pairs do by default).
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
     std::size_t touchingPairCount() const;
@@ -105,6 +112,7 @@ private:
     void Place(Collider& c);
     void Step();
     void MoveBodies();
+    void ResolveContacts();
     void FindPairs();
     void ReportPairs();
     // pairIndex: the pair in pairs_ that must still touch for the report to go on; -1 for none.
@@ -117,6 +125,7 @@ private:
     std::vector<Rigidbody*> bodies_;    // enabled bodies (unordered)
     std::vector<Pair> pairs_;           // touching pairs, sorted by key
     std::uint32_t nextOrder_ = 1;
+    std::uint32_t collisionMask_[32];  // bit j of entry i: layers i and j collide
 
     // scratch buffers reused every step and query
     std::vector<Collider*> bodyShapes_;

@@ -1,6 +1,8 @@
 #pragma once
 // A physics body. The shapes on its object and below it belong to it, and trigger reports need
-// a body on at least one side. There is no collision response: bodies pass through each other.
+// a body on at least one side. The only collision response is a push-out: after moving, a
+// non-kinematic body is pushed out of the solid shapes it overlaps (PhysicsWorld.h, step 3); it
+// keeps no momentum from it, and kinematic bodies pass through everything.
 //
 // Each physics step, before the shapes are placed and triggers found:
 //   - a MovePosition / MoveRotation asked for since the last step puts the body there (kinematic
