@@ -3,12 +3,13 @@
 # otherwise prints the command to run. Silent when everything is present.
 set -euo pipefail
 
+# chromium: the browser test drives Debian's build headless (it never downloads a browser).
 packages=(cmake g++ make googletest libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
-          nlohmann-json3-dev emscripten)
+          nlohmann-json3-dev emscripten chromium)
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
   echo "install-deps: dpkg-query not found; this build expects Debian 12 (or a close relative)." >&2
-  echo "install-deps: needed: ${packages[*]} nodejs" >&2
+  echo "install-deps: needed: ${packages[*]} nodejs npm" >&2
   exit 1
 fi
 
@@ -19,6 +20,8 @@ for package in "${packages[@]}"; do
 done
 # node may come from somewhere other than Debian's nodejs package; the command is what counts.
 command -v node >/dev/null 2>&1 || missing+=(nodejs)
+# npm installs the web client's packages (npm ci in web/, from its lock file).
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 
 ((${#missing[@]} == 0)) && exit 0
 

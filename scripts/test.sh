@@ -2,14 +2,16 @@
 # Builds and runs the tests in every configuration CI checks, stopping at the first failure:
 #   debug  native debug build, warnings as errors
 #   asan   native build with AddressSanitizer + UndefinedBehaviorSanitizer, warnings as errors
-#   wasm   emscripten build, tests run under node
-# Usage: scripts/test.sh [debug] [asan] [wasm]   (default: all three, in that order)
+#   wasm   emscripten build, tests run under node (this also builds the browser's wasm module)
+#   web    the browser client: npm ci when needed, type check, vite build into build/web, then
+#          its browser test in headless Chromium (screenshots and figures in build/web-test/)
+# Usage: scripts/test.sh [debug] [asan] [wasm] [web]   (default: all four, in that order)
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 cd "$LASSO_ROOT"
 
 stages=("$@")
-((${#stages[@]})) || stages=(debug asan wasm)
+((${#stages[@]})) || stages=(debug asan wasm web)
 
 test_native() {
   local preset=$1
@@ -19,20 +21,24 @@ test_native() {
 }
 
 test_wasm() {
-  local node
-  node=$(command -v node) || { echo "FAILED: wasm: node not found" >&2; exit 1; }
-  step "wasm: configure" emcmake cmake -S . -B build/wasm --log-level=NOTICE \
-    -DCMAKE_BUILD_TYPE=Release -DLASSO_WERROR=ON \
-    "-DCMAKE_CROSSCOMPILING_EMULATOR=$node;--no-experimental-fetch"
+  bash web/scripts/build.sh configure
   step "wasm: build" cmake --build build/wasm --parallel "$LASSO_JOBS"
   step "wasm: test" ctest --test-dir build/wasm --output-on-failure --no-tests=ignore --parallel "$LASSO_JOBS"
+}
+
+test_web() {
+  # The wasm stage builds the module with everything else; alone, this stage builds just it.
+  [[ " ${stages[*]} " == *" wasm "* ]] || bash web/scripts/build.sh module
+  bash web/scripts/build.sh client
+  bash web/scripts/build.sh test
 }
 
 for stage in "${stages[@]}"; do
   case $stage in
     debug | asan) test_native "$stage" ;;
     wasm) test_wasm ;;
-    *) echo "test.sh: unknown stage '$stage' (expected debug, asan or wasm)" >&2; exit 2 ;;
+    web) test_web ;;
+    *) echo "test.sh: unknown stage '$stage' (expected debug, asan, wasm or web)" >&2; exit 2 ;;
   esac
 done
 echo "==> all tests passed (${stages[*]})"

@@ -13,8 +13,8 @@
 #include "engine/render/Color.h"
 
 struct SnapshotCamera {
-    engine::Vector3 position{0.0f, 14.0f, -12.0f};
-    engine::Quaternion rotation = engine::Quaternion::Euler(50.0f, 0.0f, 0.0f);
+    engine::Vector3 position{0.0f, 9.0f, -18.0f};
+    engine::Quaternion rotation = engine::Quaternion::Euler(22.0f, 0.0f, 0.0f);  // looking down toward +z
     float verticalFov = 50.0f;  // degrees, for perspective cameras
     bool orthographic = false;
     float orthographicSize = 5.0f;  // half the view's height in world units

@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "app/host/GameHost.h"
 #include "app/host/RenderSnapshot.h"
@@ -24,10 +25,7 @@ using emscripten::val;
 
 class Game {
 public:
-    Game(int width, int height, double seed)
-        : host_(std::make_unique<engine::LocalStorageStore>(), static_cast<std::uint64_t>(seed), width, height)
-    {
-    }
+    Game(int width, int height, double seed) : Game(std::make_unique<engine::LocalStorageStore>(), width, height, seed) {}
 
     void frame(double dt) { host_.Frame(dt); }
     void pointerDown(int id, float x, float y) { host_.PointerDown(id, x, y); }
@@ -42,11 +40,7 @@ public:
 
     void setStoreInt(const std::string& key, int value) { host_.app().store().SetInt(key, value); }
     int getStoreInt(const std::string& key, int defaultValue) const { return host_.app().store().GetInt(key, defaultValue); }
-    bool storePersistent() const
-    {
-        const auto* store = dynamic_cast<const engine::LocalStorageStore*>(&host_.app().store());
-        return store && store->isPersistent();
-    }
+    bool storePersistent() const { return store_->isPersistent(); }
 
     std::string snapshot()
     {
@@ -64,6 +58,12 @@ public:
     int spawnProbes(int count) { return SpawnProbeObjects(host_, count); }
 
 private:
+    Game(std::unique_ptr<engine::LocalStorageStore> store, int width, int height, double seed)
+        : store_(store.get()), host_(std::move(store), static_cast<std::uint64_t>(seed), width, height)
+    {
+    }
+
+    engine::LocalStorageStore* store_;  // owned by the host's application
     GameHost host_;
     RenderSnapshot snapshot_;
     SnapshotPacker packer_;

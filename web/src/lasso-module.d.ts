@@ -1,0 +1,49 @@
+// Types of the wasm module's embind API (web/bindings/GameBindings.cpp).
+declare module '@module/lasso.mjs' {
+  export interface InputCounters {
+    downs: number;
+    moves: number;
+    ups: number;
+    lastX: number;
+    lastY: number;
+  }
+
+  export interface Game {
+    frame(dt: number): void;
+    pointerDown(id: number, x: number, y: number): void;
+    pointerMove(id: number, x: number, y: number): void;
+    pointerUp(id: number, x: number, y: number): void;
+    resize(width: number, height: number): void;
+    stateJson(): string;
+    storeJson(): string;
+    keysJson(): string;
+    input(): InputCounters;
+    setStoreInt(key: string, value: number): void;
+    getStoreInt(key: string, defaultValue: number): number;
+    storePersistent(): boolean;
+    /** Builds and packs this frame's render snapshot; returns the changes text ('' when none). */
+    snapshot(): string;
+    /** A view over wasm memory: valid until the next call into the module. */
+    snapshotFloats(): Float32Array;
+    snapshotIds(): Uint32Array;
+    resetSnapshot(): void;
+    spawnProbes(count: number): number;
+    delete(): void;
+  }
+
+  export interface LassoModule {
+    Game: new (width: number, height: number, seed: number) => Game;
+    headerFloats: number;
+    objectFloats: number;
+    exceptionMessage(address: number): string;
+    throwTestError(message: string): void;
+  }
+
+  export interface ModuleOptions {
+    wasmBinary?: ArrayBuffer;
+    print?: (text: string) => void;
+    printErr?: (text: string) => void;
+  }
+
+  export default function createLassoModule(options?: ModuleOptions): Promise<LassoModule>;
+}

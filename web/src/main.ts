@@ -1,0 +1,193 @@
+// The browser client: loads the module, runs the game at the page's frame rate and draws what
+// the module's render snapshot says. URL options: ?seed=N, ?probes=N (a field of test models),
+// ?stats (frame timings on screen).
+import * as THREE from 'three';
+import type { Game, InputCounters, LassoModule } from '@module/lasso.mjs';
+
+import './style.css';
+import { parseChanges } from './changes';
+import { PointerInput } from './input';
+import { describeError, loadModule } from './loader';
+import { SceneMirror } from './scene';
+import { FrameStats, type FrameTimes } from './stats';
+import { UiLayer } from './ui';
+
+export interface LassoHook {
+  ready: boolean;
+  error: string | null;
+  frames: number;
+  input(): InputCounters;
+  state(): unknown;
+  store(): Record<string, unknown>;
+  setStoreInt(key: string, value: number): void;
+  getStoreInt(key: string, defaultValue?: number): number;
+  storePersistent(): boolean;
+  size(): { width: number; height: number; dpr: number };
+  objects(): number;
+  stats(): FrameTimes;
+  resetStats(): void;
+  describe(error: unknown): string;
+  throwTestError(message: string): void;
+}
+
+declare global {
+  interface Window {
+    lasso: LassoHook;
+  }
+}
+
+const params = new URLSearchParams(location.search);
+const canvas = document.querySelector<HTMLCanvasElement>('#view')!;
+const surface = document.querySelector<HTMLElement>('#game')!;
+const loading = document.querySelector<HTMLElement>('#loading')!;
+const errorBox = document.querySelector<HTMLElement>('#error')!;
+
+let module: LassoModule | undefined;
+let running = false;
+
+const hook: LassoHook = {
+  ready: false,
+  error: null,
+  frames: 0,
+  input: () => needGame().input(),
+  state: () => JSON.parse(needGame().stateJson()),
+  store: () => JSON.parse(needGame().storeJson()),
+  setStoreInt: (key, value) => needGame().setStoreInt(key, value),
+  getStoreInt: (key, defaultValue = 0) => needGame().getStoreInt(key, defaultValue),
+  storePersistent: () => needGame().storePersistent(),
+  size: () => ({ width: canvas.width, height: canvas.height, dpr: window.devicePixelRatio }),
+  objects: () => mirror.count,
+  stats: () => stats.summary(),
+  resetStats: () => stats.reset(),
+  describe: (error) => describeError(module, error),
+  throwTestError: (message) => module!.throwTestError(message),
+};
+window.lasso = hook;
+
+let game: Game | undefined;
+function needGame(): Game {
+  if (!game) throw new Error('the game is not running yet');
+  return game;
+}
+
+function showError(error: unknown): void {
+  const text = describeError(module, error);
+  running = false;
+  hook.error = text;
+  loading.hidden = true;
+  errorBox.hidden = false;
+  errorBox.querySelector('.message')!.textContent = text;
+  console.error(`lasso: ${text}`);
+}
+window.addEventListener('error', (e) => showError(e.error ?? e.message));
+window.addEventListener('unhandledrejection', (e) => showError(e.reason));
+
+function showProgress(loaded: number, total: number): void {
+  const fill = loading.querySelector<HTMLElement>('.fill')!;
+  const label = loading.querySelector<HTMLElement>('.label')!;
+  const mb = (n: number) => (n / 1048576).toFixed(1);
+  if (total > 0) {
+    fill.style.width = `${Math.min(100, (loaded / total) * 100)}%`;
+    label.textContent = `Loading… ${mb(loaded)} / ${mb(total)} MB`;
+  } else {
+    label.textContent = `Loading… ${mb(loaded)} MB`;
+  }
+}
+
+// Drawing
+const renderer = new THREE.WebGLRenderer({ canvas, antialias: window.devicePixelRatio < 2, powerPreference: 'high-performance' });
+renderer.setPixelRatio(1); // the canvas is sized in device pixels below
+const mirror = new SceneMirror();
+const ui = new UiLayer(document.querySelector<HTMLElement>('#ui')!);
+const stats = new FrameStats(300);
+const statsLine = params.has('stats') ? document.createElement('div') : null;
+if (statsLine) {
+  statsLine.className = 'stats';
+  document.body.append(statsLine);
+}
+
+// Canvas size in device pixels; the host gets the same numbers.
+let deviceWidth = 0;
+let deviceHeight = 0;
+function measure(entry?: ResizeObserverEntry): [number, number] {
+  const box = entry?.devicePixelContentBoxSize?.[0];
+  if (box) return [Math.max(1, box.inlineSize), Math.max(1, box.blockSize)];
+  const rect = canvas.getBoundingClientRect();
+  const dpr = window.devicePixelRatio || 1;
+  return [Math.max(1, Math.round(rect.width * dpr)), Math.max(1, Math.round(rect.height * dpr))];
+}
+function resize(width: number, height: number): void {
+  if (width === deviceWidth && height === deviceHeight) return;
+  deviceWidth = width;
+  deviceHeight = height;
+  renderer.setSize(width, height, false);
+  mirror.setAspect(width / height);
+  ui.setRatio(canvas.getBoundingClientRect().width / width || 1 / window.devicePixelRatio);
+  game?.resize(width, height);
+}
+new ResizeObserver((entries) => resize(...measure(entries[0]))).observe(canvas);
+window.addEventListener('resize', () => resize(...measure()));
+
+// Frames
+let lastTime: number | undefined;
+let probes = Math.max(0, Number(params.get('probes') ?? 0) | 0);
+
+function frame(now: number): void {
+  if (!running || !game) return;
+  try {
+    const dt = lastTime === undefined ? 0 : (now - lastTime) / 1000;
+    const interval = lastTime === undefined ? 0 : now - lastTime;
+    lastTime = now;
+
+    const t0 = performance.now();
+    game.frame(dt); // the engine clamps long stalls and steps its physics at 0.02 s itself
+    if (probes > 0 && hook.frames >= 1) {
+      game.spawnProbes(probes); // after frame one: the boot scene has handed over by then
+      probes = 0;
+    }
+    const changesText = game.snapshot();
+    const floats = game.snapshotFloats();
+    const ids = game.snapshotIds();
+    const t1 = performance.now();
+
+    const changes = parseChanges(changesText);
+    if (changes) {
+      mirror.applyChanges(changes);
+      if (changes.ui) ui.show(changes.ui);
+    }
+    mirror.applyFloats(floats, ids); // read the views before anything else calls into wasm
+    const t2 = performance.now();
+    renderer.render(mirror.scene, mirror.camera);
+    const t3 = performance.now();
+
+    stats.add(t1 - t0, t2 - t1, t3 - t2, interval);
+    hook.frames += 1;
+    if (statsLine && hook.frames % 30 === 0) {
+      const s = stats.summary();
+      statsLine.textContent = `wasm ${s.moduleMs.toFixed(2)} ms · js ${s.mirrorMs.toFixed(2)} + render ${s.renderMs.toFixed(2)} ms · ${(1000 / (s.intervalMs || 1)).toFixed(0)} fps · ${mirror.count} objects`;
+    }
+  } catch (error) {
+    showError(error);
+    return;
+  }
+  requestAnimationFrame(frame);
+}
+
+async function start(): Promise<void> {
+  module = await loadModule(showProgress);
+  const [width, height] = measure();
+  resize(width, height);
+  const seed = Number(params.get('seed') ?? Date.now() % 2147483647);
+  game = new module.Game(width, height, seed);
+  new PointerInput(surface, canvas, {
+    down: (id, x, y) => game!.pointerDown(id, x, y),
+    move: (id, x, y) => game!.pointerMove(id, x, y),
+    up: (id, x, y) => game!.pointerUp(id, x, y),
+  });
+  loading.hidden = true;
+  running = true;
+  hook.ready = true;
+  requestAnimationFrame(frame);
+}
+
+start().catch(showError);

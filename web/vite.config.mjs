@@ -1,0 +1,22 @@
+// Builds the client into build/web. `@module/` points at the wasm module CMake writes
+// (build/wasm/web/lasso.mjs + lasso.wasm); LASSO_MODULE_DIR overrides it.
+import { fileURLToPath } from 'node:url';
+import path from 'node:path';
+import { defineConfig } from 'vite';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repo = path.resolve(here, '..');
+const moduleDir = path.resolve(process.env.LASSO_MODULE_DIR ?? path.join(repo, 'build/wasm/web'));
+
+export default defineConfig({
+  root: here,
+  base: './', // relative URLs: the page works from any folder a server puts it in
+  resolve: { alias: { '@module': moduleDir } },
+  build: {
+    outDir: path.resolve(process.env.LASSO_WEB_OUT ?? path.join(repo, 'build/web')),
+    emptyOutDir: true,
+    target: 'es2022',
+    chunkSizeWarningLimit: 1024, // three.js alone is about 700 kB before compression
+  },
+  server: { fs: { allow: [here, moduleDir] } },
+});
