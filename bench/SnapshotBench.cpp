@@ -19,6 +19,10 @@ namespace {
 std::atomic<long> g_allocations{0};
 }
 
+// Heap allocations inside the timed loops are counted through the global operator new; the
+// replacement pair uses malloc/free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size)
 {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
