@@ -67,5 +67,11 @@ public:
     void OnDestroy() override;
 
 private:
+    void Follow(LegacyGameEvent* startEvent, LegacyGameEvent* completedEvent);
+    void Unfollow(LegacyGameEvent* startEvent, LegacyGameEvent* completedEvent);
+    void PlaceGuides();
+    void ShowGuides(bool line, bool area, bool pointer);
+
     static engine::WeakRef<TutorialManager> instance_;
+    engine::WeakRef<engine::GameObject> targetObject_;  // guards currentTargetPos
 };
