@@ -45,8 +45,8 @@ TEST(RiderMoveStateTest, TheHorseStopsAtTheMarketEdgeWhileTheDragPointsIntoIt)
     EXPECT_TRUE(rig.movement->IsMoving());
     EXPECT_FLOAT_EQ(rig.movement->CurrentSpeed(), 5.0f);
 
-    // Pointing sideways, along the edge, it neither moves nor turns while the look-ahead
-    // (ten strides along the drag) stays over the wild-hunt ground... and it does here.
+    // Pointing along the edge, the look-ahead (ten strides along the drag) falls on the
+    // wild-hunt ground: it moves again.
     rig.Hold({0.0f, 1.0f}, 1.0f, 1);
     EXPECT_NE(rig.Position(), Vector3(0.0f, 0.0f, 10.5f));
 }
