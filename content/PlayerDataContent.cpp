@@ -15,7 +15,7 @@ const PlayerDataTuning& DefaultPlayerDataTuning()
         .level = {.saveKey = "Level", .defaulValue = 1.0f},
         .animals = {.saveKey = "Animals_", .defaulValue = 0.0f},
         .capacity = {.saveKey = "HuntCapacity", .defaulValue = 10.0f, .upgradeKey = "HuntCapacityUpgrade"},
-        .speed = {.saveKey = "Speed", .defaulValue = 0.0f, .upgradeKey = "SpeedUpgrade"},
+        .speed = {.saveKey = "Speed", .defaulValue = 6.0f, .upgradeKey = "SpeedUpgrade"},  // metres a second on foot
     };
     return tuning;
 }
