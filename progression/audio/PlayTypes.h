@@ -1,0 +1,3 @@
+#pragma once
+
+enum class PlayTypes { Loop = 0, OneShot = 1 };

@@ -1,0 +1,72 @@
+#include "progression/settings/Setting.h"
+
+#include "core/data/SavedBool.h"
+#include "engine/anim/Animation.h"
+#include "engine/app/Application.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/Haptics.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
+
+namespace {
+
+void ShowIcon(engine::Image* icon, const Setting::SettingButtonsInfo& info, bool on)
+{
+    if (icon) icon->sprite = on ? info.buttonActive : info.buttonDeActive;
+}
+
+}  // namespace
+
+bool Setting::IsVibratingValid(const engine::KeyValueStore& store) { return SavedBool::Read(store, VibrationKey, true); }
+
+void Setting::SetIsVibratingValid(engine::KeyValueStore& store, bool value) { SavedBool::Write(store, VibrationKey, value); }
+
+bool Setting::IsSoundValid(const engine::KeyValueStore& store) { return SavedBool::Read(store, SoundKey, true); }
+
+void Setting::SetIsSoundValid(engine::KeyValueStore& store, bool value) { SavedBool::Write(store, SoundKey, value); }
+
+void Setting::ApplySound(engine::Scene& scene)
+{
+    scene.GetService<engine::AudioSystem>().SetMuted(!IsSoundValid(scene.app().store()));
+}
+
+void Setting::Vibrate(engine::Scene& scene, int milliseconds)
+{
+    if (IsVibratingValid(scene.app().store())) scene.GetService<engine::Haptics>().Vibrate(milliseconds);
+}
+
+void Setting::OnSettingIconClick()
+{
+    if (Anim) Anim->Play("Setting_Open");
+}
+
+void Setting::OnCloseClicked()
+{
+    if (Anim) Anim->Play("Setting_Close");
+}
+
+void Setting::OnVibrateClick()
+{
+    engine::KeyValueStore& store = app().store();
+    SetIsVibratingValid(store, !IsVibratingValid(store));
+    RefreshVibrationIcon();
+}
+
+void Setting::OnSoundClick()
+{
+    engine::KeyValueStore& store = app().store();
+    SetIsSoundValid(store, !IsSoundValid(store));
+    RefreshSoundIcon();
+    ApplySound(scene());
+}
+
+void Setting::Awake()
+{
+    RefreshVibrationIcon();
+    RefreshSoundIcon();
+    ApplySound(scene());
+}
+
+void Setting::RefreshVibrationIcon() const { ShowIcon(VibrationIcon, vibrationInfo, IsVibratingValid(app().store())); }
+
+void Setting::RefreshSoundIcon() const { ShowIcon(soundIcon, soundInfo, IsSoundValid(app().store())); }

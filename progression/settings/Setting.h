@@ -1,0 +1,57 @@
+#pragma once
+// The settings panel: a vibration toggle and a sound toggle whose states persist under
+// "Vibrate" and "Sound" (the only keys stored without the save prefix; 1 on, 0 off, absent on,
+// and any other number reads off).
+//
+// The toggles act: the sound setting mutes the scene's playback (AudioSystem; sounds go on
+// playing silently, so music turned back on is where it would have been), and the vibration
+// setting gates the requests gameplay makes through Vibrate.
+#include <string>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Animation;
+class Image;
+class KeyValueStore;
+class Scene;
+}  // namespace engine
+
+class Setting : public engine::Component {
+public:
+    static inline const std::string VibrationKey = "Vibrate";
+    static inline const std::string SoundKey = "Sound";
+
+    struct SettingButtonsInfo {
+        std::string buttonActive;    // sprite shown while the setting is on
+        std::string buttonDeActive;  // sprite shown while it is off
+    };
+
+    engine::Image* VibrationIcon = nullptr;
+    engine::Image* soundIcon = nullptr;
+    SettingButtonsInfo vibrationInfo;
+    SettingButtonsInfo soundInfo;
+    engine::Animation* Anim = nullptr;  // plays "Setting_Open" and "Setting_Close"
+
+    static bool IsVibratingValid(const engine::KeyValueStore& store);
+    static void SetIsVibratingValid(engine::KeyValueStore& store, bool value);
+    static bool IsSoundValid(const engine::KeyValueStore& store);
+    static void SetIsSoundValid(engine::KeyValueStore& store, bool value);
+
+    // Mutes the scene's playback unless the stored sound setting is on.
+    static void ApplySound(engine::Scene& scene);
+    // A vibration of that many milliseconds, asked of the scene's Haptics only while the
+    // player has vibration on (the catch and the unlock call this).
+    static void Vibrate(engine::Scene& scene, int milliseconds);
+
+    void OnSettingIconClick();
+    void OnCloseClicked();
+    void OnVibrateClick();
+    void OnSoundClick();
+
+    void Awake() override;
+
+private:
+    void RefreshVibrationIcon() const;
+    void RefreshSoundIcon() const;
+};
