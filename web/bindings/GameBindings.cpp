@@ -1,7 +1,8 @@
 // The wasm module's JavaScript API (embind). One `Game` wraps one GameHost over the browser's
 // localStorage. Per frame the client calls frame(dt), then snapshot(): that builds and packs the
 // render snapshot and returns the changes text; snapshotFloats() and snapshotIds() are views over
-// wasm memory, valid until the next call into the module (memory may grow and move).
+// wasm memory. Take them after snapshot() and read them before the next frame() or snapshot():
+// those may grow the memory, which leaves older views empty.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 

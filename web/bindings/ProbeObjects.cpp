@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/host/GameHost.h"
+#include "engine/render/DebugLabels.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -14,6 +15,11 @@ namespace {
 using namespace engine;
 
 const char* const kModels[] = {"Cow", "Zebra", "Giraffe", "Ostrich", "Elephant", "Gemsbok", "Peacock", "Rhino", "Tree", "Rock"};
+
+constexpr float kLabelLeft = 30.0f;
+constexpr float kLabelTop = 60.0f;
+constexpr float kLabelWidth = 600.0f;
+constexpr float kLabelHeight = 60.0f;
 
 // Turns in place and bobs, so every transform changes every frame.
 class ProbeSpin : public Component {
@@ -26,6 +32,17 @@ public:
         const float t = time().time() + phase;
         transform().SetLocalPosition({home.x, home.y + 0.25f * std::sin(t * 2.0f), home.z});
         transform().SetLocalEulerAngles({0.0f, t * 45.0f, 0.0f});
+    }
+};
+
+// A label in the top left corner naming the field, drawn every frame (labels last one frame).
+class ProbeLabel : public Component {
+public:
+    std::string text;
+
+    void Update() override
+    {
+        scene().GetService<DebugLabels>().Add({{kLabelLeft, kLabelTop}, {kLabelWidth, kLabelHeight}, text, 36, Color::white()});
     }
 };
 
@@ -49,6 +66,7 @@ int SpawnProbeObjects(GameHost& host, int count)
         spin.home = {x, 0.0f, z};
         spin.phase = static_cast<float>(i) * 0.37f;
     }
+    scene.CreateObject("Probe label").AddComponent<ProbeLabel>().text = std::to_string(count) + " probes";
     scene.EndBatch();
     return count;
 }

@@ -34,11 +34,13 @@ const run = (frames) => {
     game.snapshotIds();
   }
 };
-run(Math.min(300, options.frames));  // warm up
+run(Math.min(300, options.frames));  // warm up: the first snapshot names every model
+models = 0;
+changeFrames = 0;
 const start = process.hrtime.bigint();
 run(options.frames);
 const ms = Number(process.hrtime.bigint() - start) / 1e6 / options.frames;
 const objects = game.snapshotFloats()[0];
 console.log(`node wasm: frame + snapshot with ${objects} objects: ${(ms * 1000).toFixed(1)} µs per frame ` +
-  `(mean of ${options.frames}; ${changeFrames} frames had changes, ${models} model names after warm-up)`);
+  `(mean of ${options.frames}; after warm-up ${changeFrames} frames had changes, with ${models} model names)`);
 game.delete();

@@ -23,7 +23,7 @@ declare module '@module/lasso.mjs' {
     storePersistent(): boolean;
     /** Builds and packs this frame's render snapshot; returns the changes text ('' when none). */
     snapshot(): string;
-    /** A view over wasm memory: valid until the next call into the module. */
+    /** Views over wasm memory: read them before the next frame() or snapshot(). */
     snapshotFloats(): Float32Array;
     snapshotIds(): Uint32Array;
     resetSnapshot(): void;

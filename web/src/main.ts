@@ -23,6 +23,8 @@ export interface LassoHook {
   getStoreInt(key: string, defaultValue?: number): number;
   storePersistent(): boolean;
   size(): { width: number; height: number; dpr: number };
+  /** The screen size the host was last told, as its latest snapshot reports it. */
+  hostSize(): { width: number; height: number };
   objects(): number;
   stats(): FrameTimes;
   resetStats(): void;
@@ -56,6 +58,10 @@ const hook: LassoHook = {
   getStoreInt: (key, defaultValue = 0) => needGame().getStoreInt(key, defaultValue),
   storePersistent: () => needGame().storePersistent(),
   size: () => ({ width: canvas.width, height: canvas.height, dpr: window.devicePixelRatio }),
+  hostSize: () => {
+    const floats = needGame().snapshotFloats();
+    return { width: floats[2], height: floats[3] };
+  },
   objects: () => mirror.count,
   stats: () => stats.summary(),
   resetStats: () => stats.reset(),
@@ -109,12 +115,17 @@ if (statsLine) {
 // Canvas size in device pixels; the host gets the same numbers.
 let deviceWidth = 0;
 let deviceHeight = 0;
+// The device-pixel box, where the browser has it, is exact (no rounding guess), but emulated
+// devices report it in CSS pixels: it is taken only when it agrees with CSS size × ratio.
 function measure(entry?: ResizeObserverEntry): [number, number] {
-  const box = entry?.devicePixelContentBoxSize?.[0];
-  if (box) return [Math.max(1, box.inlineSize), Math.max(1, box.blockSize)];
   const rect = canvas.getBoundingClientRect();
   const dpr = window.devicePixelRatio || 1;
-  return [Math.max(1, Math.round(rect.width * dpr)), Math.max(1, Math.round(rect.height * dpr))];
+  const width = Math.max(1, Math.round(rect.width * dpr));
+  const height = Math.max(1, Math.round(rect.height * dpr));
+  const box = entry?.devicePixelContentBoxSize?.[0];
+  if (box && Math.abs(box.inlineSize - width) <= dpr && Math.abs(box.blockSize - height) <= dpr)
+    return [Math.max(1, box.inlineSize), Math.max(1, box.blockSize)];
+  return [width, height];
 }
 function resize(width: number, height: number): void {
   if (width === deviceWidth && height === deviceHeight) return;

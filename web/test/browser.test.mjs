@@ -215,6 +215,33 @@ async function main() {
       checkDrawn(await screenshot(page, 'phone-probes.png'));
     });
 
+    await check('a screen label lands where the host put it (bottom-left pixels to CSS)', async () => {
+      // The probe field's label: 30, 60 device pixels from the top left, 600 × 60.
+      const box = await page.evaluate(() => {
+        const node = [...document.querySelectorAll('#ui > .ui-text')].find((n) => n.textContent === '200 probes');
+        const r = node?.getBoundingClientRect();
+        return r && { x: r.x, y: r.y, w: r.width, h: r.height };
+      });
+      expect(box, 'no "200 probes" text element over the canvas');
+      const want = { x: 30 / PHONE.scale, y: 60 / PHONE.scale, w: 600 / PHONE.scale, h: 60 / PHONE.scale };
+      expect(['x', 'y', 'w', 'h'].every((k) => Math.abs(box[k] - want[k]) < 0.5),
+        `label at ${JSON.stringify(box)}, expected ${JSON.stringify(want)}`);
+    });
+
+    await check('turning the phone resizes the canvas and the host in device pixels', async () => {
+      await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
+      const want = { width: PHONE.height * PHONE.scale, height: PHONE.width * PHONE.scale };
+      await page.waitForFunction(([w, h]) => {
+        const s = window.lasso.hostSize();
+        return s.width === w && s.height === h;
+      }, [want.width, want.height], { timeout: 5000 }).catch(() => {});
+      const canvasSize = await page.evaluate(() => window.lasso.size());
+      const hostSize = await page.evaluate(() => window.lasso.hostSize());
+      expect(canvasSize.width === want.width && canvasSize.height === want.height, `canvas ${canvasSize.width}×${canvasSize.height}`);
+      expect(hostSize.width === want.width && hostSize.height === want.height, `host told ${hostSize.width}×${hostSize.height}`);
+      await screenshot(page, 'phone-landscape.png');
+    });
+
     await check('no unexpected console errors', async () => {
       expect(consoleErrors.length === 0, consoleErrors.join('\n'));
     });
