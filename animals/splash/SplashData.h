@@ -24,7 +24,7 @@ class SplashData : public engine::Asset {
 public:
     // Designer fields; the curves are read over the flight's progress t in 0..1.
     SplashObject* splashObject = nullptr;  // the pooled template
-    float time = 1.0f;                     // seconds of one flight; never 0
+    float time = 1.0f;                     // seconds of one flight (0 lands on the first frame)
     engine::AnimationCurve moveCurve;      // share of the way to the target (clamped to 0..1)
     float horizontalOffsetMultiplier = 0.0f;  // screen pixels of sideways swing
     engine::AnimationCurve horizontalOffsetCurve;

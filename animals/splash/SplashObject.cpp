@@ -81,7 +81,8 @@ void SplashObject::Update()
 void SplashObject::Move()
 {
     currentTime = std::max(0.0f, std::min(currentTime + time().deltaTime(), moveTime));
-    const float t = currentTime / moveTime;
+    // A flight of no time lands at once rather than never.
+    const float t = moveTime > 0.0f ? currentTime / moveTime : 1.0f;
 
     const float a = data->horizontalOffsetCurve.Evaluate(t) * horizontalOffsetValue;
     const float b = data->verticalOffsetCurve.Evaluate(t) * verticalOffsetValue;

@@ -294,6 +294,23 @@ TEST_F(SplashTest, EndHandlersRunOnceInOrderThenThePictureGoesBackToItsPool)
     EXPECT_NE(splash->transform().parent(), &handler->transform()) << "parked under its pool";
 }
 
+TEST_F(SplashTest, AFlightOfNoTimeLandsOnItsFirstFrame)
+{
+    data->time = 0.0f;
+    Frames(1);
+    int ends = 0;
+    Vector3 landed;
+    SplashObject* splash = nullptr;
+    splash = Send({0.0f, 0.0f, 10.0f}, icon, {[&] {
+                      ++ends;
+                      landed = splash->transform().position();
+                  }});
+    Frames(1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(Near(landed, icon->position()));
+    EXPECT_FALSE(splash->gameObject().activeSelf());
+}
+
 TEST_F(SplashTest, PicturesComeFromThePoolAndEachFlightKeepsItsOwnValues)
 {
     Frames(1);
