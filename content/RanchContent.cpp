@@ -1,11 +1,17 @@
 #include "content/RanchContent.h"
 
+#include "content/HudContent.h"
+#include "content/SplashContent.h"
+#include "content/PlayerControlContent.h"
 #include "content/PlayerDataContent.h"
 #include "content/RanchGroundContent.h"
 #include "core/events/GameEventsManager.h"
 #include "core/game/GameManager.h"
 #include "core/game/SceneLoader.h"
 #include "engine/app/Application.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "player/camera/CameraMovment.h"
 
 namespace {
 
@@ -21,18 +27,36 @@ RanchContent LoadRanchContent(engine::Application& app)
 {
     RanchContent content;
     content.playerData = &CreatePlayerData(app.assets(), DefaultPlayerDataTuning());
+    content.tutorial = CreateTutorialSteps(app.assets(), DefaultTutorialTuning());
+    content.characters = CreateCharacterContent(app.assets());
+    content.audio = CreateRanchAudio(app.assets());
+    content.animalSplash = &CreateAnimalSplashData(app.assets());
 
     // Build index 0: the boot scene hands over to the ranch on its first frame.
     content.bootScene = app.AddScene({"Boot", [](engine::Scene& scene) {
                                           AddEventsManager(scene);
                                           scene.CreateObject("SceneLoader").AddComponent<SceneLoader>().sceneIndex = 1;
                                       }});
-    PlayerData* playerData = content.playerData;
-    content.ranchScene = app.AddScene({"Ranch", [playerData](engine::Scene& scene) {
+
+    // Build index 1: the ranch.
+    content.ranchScene = app.AddScene({"Ranch", [content](engine::Scene& scene) {
                                            AddEventsManager(scene);
+                                           AddAudioManager(scene, content.audio);
                                            AddRanchGround(scene);
+                                           CameraMovment& rig = AddCameraRig(scene);
+                                           AddOutOfMapVolume(scene);
+                                           engine::Canvas& hud = AddHudCanvas(scene);
+                                           AddJoystick(scene, hud);  // first on the HUD: the touch area
+                                           AddSettingsPanel(scene, hud.transform(), content.audio);
+                                           // last on the HUD: splashes fly over everything
+                                           AddSplashHandler(hud.rectTransform(),
+                                                            *rig.cameraLocal->GetComponent<engine::Camera>());
                                            scene.CreateObject("GameManager").AddComponent<GameManager>().playerData =
-                                               playerData;
+                                               content.playerData;
+                                           AddTutorialManager(scene, content.tutorial, DefaultTutorialTuning(), nullptr);
+                                           AddHunterCharacter(scene, content.characters, *content.playerData);
+                                           AddHorseRiderCharacter(scene, content.characters, *content.playerData,
+                                                                  content.tutorial.horseRider);
                                        }});
     return content;
 }

@@ -1,13 +1,22 @@
 #pragma once
 // Everything the designers set up: data assets, templates and the scenes in build order.
+#include "content/AudioContent.h"
+#include "content/CharacterContent.h"
+#include "content/TutorialContent.h"
+
 namespace engine {
 class Application;
 class Scene;
 }
 class PlayerData;
+class SplashData;
 
 struct RanchContent {
     PlayerData* playerData = nullptr;
+    TutorialSteps tutorial;
+    CharacterContent characters;
+    RanchAudio audio;
+    SplashData* animalSplash = nullptr;
     int bootScene = -1;
     int ranchScene = -1;
 };

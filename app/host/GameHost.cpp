@@ -14,6 +14,11 @@
 #include "core/data/PlayerData.h"
 #include "core/data/SpeedEntity.h"
 #include "core/game/GameManager.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/EventSystem.h"
+#include "player/movement/CharacterMovment.h"
+#include "player/movement/RiderMoveState.h"
+#include "tutorial/TutorialManager.h"
 #include "engine/random/ByteSource.h"
 
 namespace {
@@ -83,22 +88,41 @@ void GameHost::Resize(int width, int height)
     app_->SetScreenSize({width, height});
 }
 
+CharacterMovment* GameHost::ActiveCharacter() const
+{
+    if (!app_->hasScene()) return nullptr;
+    return app_->activeScene().FindObjectOfType<CharacterMovment>();  // only the active one is found
+}
+
 bool GameHost::Teleport(float x, float z)
 {
-    // HOOK (player control): once the scene has its characters, find the active one (hunter on foot
-    // or rider), place it at (x, ground height, z), stop its motion and return true.
-    static_cast<void>(x);
-    static_cast<void>(z);
-    return false;
+    CharacterMovment* character = ActiveCharacter();
+    if (!character) return false;
+    engine::Transform& t = character->transform();
+    t.SetPosition({x, t.position().y, z});
+    if (character->myRigidBody) character->myRigidBody->velocity = engine::Vector3::zero();
+    return true;
 }
 
 void GameHost::DeliverInput()
 {
+    if (pending_.empty()) return;
+    engine::EventSystem* events = app_->hasScene() ? &app_->activeScene().GetService<engine::EventSystem>() : nullptr;
     for (const PointerEvent& e : pending_) {
+        const engine::Vector2 at{e.x, e.y};
         switch (e.phase) {
-            case PointerPhase::Down: ++input_.downs; break;
-            case PointerPhase::Move: ++input_.moves; break;
-            case PointerPhase::Up: ++input_.ups; break;
+            case PointerPhase::Down:
+                ++input_.downs;
+                if (events) events->PointerDown(e.pointerId, at);
+                break;
+            case PointerPhase::Move:
+                ++input_.moves;
+                if (events) events->PointerMove(e.pointerId, at);
+                break;
+            case PointerPhase::Up:
+                ++input_.ups;
+                if (events) events->PointerUp(e.pointerId, at);
+                break;
         }
         input_.lastX = e.x;
         input_.lastY = e.y;
@@ -118,11 +142,21 @@ std::string GameHost::StateJson() const
     state["level"] = static_cast<int>(data.levelEntity->GetAmount());
     state["cash"] = static_cast<int>(data.cashEntity->GetAmount());
     state["capacity"] = static_cast<int>(data.huntCapacityEntity->GetAmount("Player"));
+    if (const CharacterMovment* character = ActiveCharacter()) {
+        const engine::Vector3 p = character->transform().position();
+        Json player = Json::object();
+        player["x"] = Number(p.x);
+        player["y"] = Number(p.y);
+        player["z"] = Number(p.z);
+        player["yaw"] = Number(character->transform().eulerAngles().y);
+        player["riding"] = dynamic_cast<const RiderMoveState*>(character->moveState) != nullptr;
+        player["speed"] = Number(character->CurrentSpeed());
+        state["player"] = player;
+    }
+    if (const TutorialManager* tutorial = TutorialManager::Instance()) state["tutorialStep"] = tutorial->CurrentTutorialStep();
     // Still to come:
     //   "carried": {"Cow": n, ...}   animlasEntity amount under each kind's animalName
-    //   "player": {"x", "y", "z", "yaw", "riding": bool, "speed"}   the active character
     //   "pastures": [{"index": i, "unlocked": bool, "animals": n, "pad": bool}]
-    //   "tutorialStep": n
     //   "wild": {"Cow": n, ...}      live wild animals per kind
     //   "customers": n
     return Dump(state);

@@ -11,6 +11,8 @@
 #include "engine/random/Random.h"
 #include "engine/store/KeyValueStore.h"
 
+class CharacterMovment;
+
 enum class PointerPhase : std::uint8_t { Down, Move, Up };
 
 struct PointerEvent {
@@ -80,6 +82,7 @@ public:
     const RanchContent& content() const { return content_; }
 
 private:
+    CharacterMovment* ActiveCharacter() const;  // the character now on the ranch, if any
     void Queue(const PointerEvent& e) { pending_.push_back(e); }
     void DeliverInput();
 

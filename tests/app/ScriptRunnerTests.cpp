@@ -2,11 +2,14 @@
 // input reaching the host, restarts, and runs that repeat byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/host/GameHost.h"
 #include "app/ranchsim/ScriptRunner.h"
@@ -174,7 +177,11 @@ TEST(ScriptRunnerTest, ScriptGoesOnAfterARejectedLine)
     d.runner.RunScript(script);
     EXPECT_TRUE(d.runner.anyRejected());
     EXPECT_EQ(d.errors.str().rfind("ranchsim: line 2: ", 0), 0u) << d.errors.str();
-    EXPECT_EQ(d.out.str(), kFreshState + "\n" + R"({"time":1.0,"frame":60,"level":1,"cash":0,"capacity":10})" + "\n");
+    // later systems add fields after these
+    const std::string printed = d.out.str();
+    EXPECT_EQ(printed.rfind(kFreshState + "\n" + R"({"time":1.0,"frame":60,"level":1,"cash":0,"capacity":10)", 0), 0u)
+        << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2);
 
     Driver clean;
     std::istringstream good("{\"do\":\"state\"}\n\n{\"do\":\"run\",\"seconds\":1}\n");
@@ -255,11 +262,11 @@ TEST(ScriptRunnerTest, RestartRebuildsTheGameOverTheSameStore)
     d.Run({R"({"do":"set","key":"#SAVE_KEY#_Level","int":3})", R"({"do":"touch","phase":"down","x":1,"y":1})",
            R"({"do":"run","seconds":2})", R"({"do":"touch","phase":"up","x":1,"y":1})", R"({"do":"restart"})",
            R"({"do":"run","seconds":0.5})"});
-    EXPECT_EQ(d.Run({R"({"do":"state"})", R"({"do":"store"})"}),
-              R"({"time":2.5,"frame":150,"level":3,"cash":0,"capacity":10})"
-              "\n"
-              R"({"#SAVE_KEY#_Level":3})"
-              "\n");
+    const std::string printed = d.Run({R"({"do":"state"})", R"({"do":"store"})"});
+    const std::string stateLine = printed.substr(0, printed.find('\n'));
+    EXPECT_EQ(stateLine.rfind(R"({"time":2.5,"frame":150,"level":3,"cash":0,"capacity":10)", 0), 0u) << stateLine;
+    const auto store = nlohmann::json::parse(printed.substr(stateLine.size() + 1));
+    EXPECT_EQ(store.value("#SAVE_KEY#_Level", 0), 3);  // the scene's own saves may sit beside it
     EXPECT_EQ(d.host.input().ups, 0) << "a touch still queued at the restart is dropped";
     EXPECT_EQ(d.host.app().activeSceneIndex(), d.host.content().ranchScene);
 }

@@ -147,18 +147,23 @@ TEST_F(SnapshotBuilderTest, CarriesTheFramesSoundStartsAndStops)
     AudioSource& source = hunter.AddComponent<AudioSource>();
     source.playOnAwake = false;
 
+    // The ranch's own music may start alongside: look for the lasso's voice.
+    auto lassoVoices = [](const auto& records) {
+        std::vector<std::uint32_t> voices;
+        for (const auto& r : records)
+            if (r.clip == "Lasso") voices.push_back(r.voice);
+        return voices;
+    };
     Frame([&] { source.PlayOneShot(&lasso); });
-    ASSERT_EQ(snapshot.soundsStarted.size(), 1u);
-    EXPECT_EQ(snapshot.soundsStarted[0].clip, "Lasso");
-    EXPECT_TRUE(snapshot.soundsStopped.empty());
-    const std::uint32_t voice = snapshot.soundsStarted[0].voice;
+    const auto started = lassoVoices(snapshot.soundsStarted);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_TRUE(lassoVoices(snapshot.soundsStopped).empty());
 
     // A 0.25 s clip ends by the next 0.25 s frame.
     host.Frame(0.25);
     BuildRenderSnapshot(host, snapshot);
-    EXPECT_TRUE(snapshot.soundsStarted.empty());
-    ASSERT_EQ(snapshot.soundsStopped.size(), 1u);
-    EXPECT_EQ(snapshot.soundsStopped[0].voice, voice);
+    EXPECT_TRUE(lassoVoices(snapshot.soundsStarted).empty());
+    EXPECT_EQ(lassoVoices(snapshot.soundsStopped), started);
 }
 
 }  // namespace
