@@ -16,6 +16,7 @@
 #include "core/game/GameManager.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "player/movement/CharacterMovment.h"
 #include "player/movement/RiderMoveState.h"
 #include "tutorial/TutorialManager.h"
@@ -86,6 +87,9 @@ void GameHost::Resize(int width, int height)
 {
     if (width <= 0 || height <= 0) return;
     app_->SetScreenSize({width, height});
+    // Canvases follow the screen at the frame end; lay them out now so this frame's input lands right.
+    if (app_->hasScene())
+        if (auto* ui = app_->activeScene().FindService<engine::UiSystem>()) ui->Refresh();
 }
 
 CharacterMovment* GameHost::ActiveCharacter() const

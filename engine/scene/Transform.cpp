@@ -1,5 +1,7 @@
 #include "engine/scene/Transform.h"
 
+#include <algorithm>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -108,5 +110,16 @@ std::size_t Transform::GetSiblingIndex() const
         if (list[i] == this) return i;
     return 0;
 }
+
+void Transform::SetSiblingIndex(std::size_t index)
+{
+    auto& list = parent_ ? parent_->children_ : gameObject_->scene().roots_;
+    const auto at = std::find(list.begin(), list.end(), this);
+    if (at == list.end()) return;
+    list.erase(at);
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())), this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<std::size_t>(-1)); }
 
 }  // namespace engine

@@ -62,6 +62,10 @@ public:
     Transform& root();
     bool IsChildOf(const Transform& other) const;  // true for itself too
     std::size_t GetSiblingIndex() const;
+    // Moves this object among its siblings (later siblings draw over earlier ones on a canvas).
+    void SetSiblingIndex(std::size_t index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
 
 private:
     friend class Scene;

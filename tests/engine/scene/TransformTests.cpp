@@ -76,3 +76,17 @@ TEST_F(TransformTest, ReparentingUnderAnInactiveParentDeactivatesInHierarchy)
     EXPECT_EQ(scene->Find("obj"), nullptr);  // Find skips inactive objects
     EXPECT_EQ(hidden.transform().Find("obj"), &obj.transform());
 }
+
+TEST_F(TransformTest, SiblingOrderCanBeChanged)
+{
+    Transform& parent = scene->CreateObject("p").transform();
+    Transform& a = parent.gameObject().CreateChild("a").transform();
+    Transform& b = parent.gameObject().CreateChild("b").transform();
+    Transform& c = parent.gameObject().CreateChild("c").transform();
+    a.SetAsLastSibling();
+    EXPECT_EQ(parent.children(), (std::vector<Transform*>{&b, &c, &a}));
+    a.SetAsFirstSibling();
+    c.SetSiblingIndex(1);
+    EXPECT_EQ(parent.children(), (std::vector<Transform*>{&a, &c, &b}));
+    EXPECT_EQ(b.GetSiblingIndex(), 2u);
+}
