@@ -5,6 +5,7 @@
 #include "content/PlayerControlContent.h"
 #include "content/PlayerDataContent.h"
 #include "content/RanchGroundContent.h"
+#include "content/RanchLayout.h"
 #include "core/events/GameEventsManager.h"
 #include "core/game/GameManager.h"
 #include "core/game/SceneLoader.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "player/camera/CameraMovment.h"
+#include "tutorial/TutorialStepStarter.h"
 
 namespace {
 
@@ -54,6 +56,13 @@ RanchContent LoadRanchContent(engine::Application& app)
                                            scene.CreateObject("GameManager").AddComponent<GameManager>().playerData =
                                                content.playerData;
                                            AddTutorialManager(scene, content.tutorial, DefaultTutorialTuning(), nullptr);
+                                           // Where pasture 0's pay pad will stand; until the pastures arrive, this
+                                           // starts the first tutorial step toward it.
+                                           engine::GameObject& pad = scene.CreateObject("Pasture0PadPlace");
+                                           pad.transform().SetPosition(RanchLayout::Pasture0Pad());
+                                           auto& starter = pad.AddComponent<TutorialStepStarter>();
+                                           starter.step = content.tutorial.unlockPasture0;
+                                           starter.target = &pad;
                                            AddHunterCharacter(scene, content.characters, *content.playerData);
                                            AddHorseRiderCharacter(scene, content.characters, *content.playerData,
                                                                   content.tutorial.horseRider);

@@ -20,4 +20,6 @@ constexpr float kWildHalfDepth = 30.0f;
 inline engine::Vector3 WildCentre() { return {kWildCentreX, 0.0f, kWildCentreZ}; }
 // where the player starts (on the market floor, south of the path)
 inline engine::Vector3 PlayerStart() { return {0.0f, 0.0f, 8.0f}; }
+// the pay pad of the first pasture, a few steps from the start
+inline engine::Vector3 Pasture0Pad() { return {-6.0f, 0.0f, 2.0f}; }
 }  // namespace RanchLayout
