@@ -40,7 +40,7 @@ struct SnapshotBuilderTest : testing::Test {
     // The boot scene hands over to the ranch on the first frame.
     SnapshotBuilderTest()
     {
-        host.Frame(GameHost::kFrameSeconds);
+        host.Run(0.5);  // the ranch is loaded and its first frames (tutorial guides...) are over
         BuildRenderSnapshot(host, snapshot);
         scenery = snapshot.objects.size();
     }
