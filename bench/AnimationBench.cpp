@@ -13,22 +13,7 @@
 #include "engine/anim/IAnimationEventListener.h"
 #include "engine/app/Application.h"
 #include "engine/store/MemoryStore.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// The replacement pair below uses malloc/free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/AllocationCounter.h"
 
 namespace {
 
@@ -92,9 +77,9 @@ struct FootStep : engine::Component, engine::IAnimationEventListener {
 void Measure(benchmark::State& state, engine::Application& app, int count)
 {
     for (int i = 0; i < 240; ++i) app.Frame(1.0 / 60.0);  // warm: every animal has switched both ways
-    const long before = g_allocations.load();
+    const long before = AllocationCount();
     for (auto _ : state) app.Frame(1.0 / 60.0);
-    const long allocations = g_allocations.load() - before;
+    const long allocations = AllocationCount() - before;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     // seconds per player per frame (shown with an SI prefix: 40n = 40 ns)

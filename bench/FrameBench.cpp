@@ -9,22 +9,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/store/MemoryStore.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// The replacement pair below uses malloc/free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/AllocationCounter.h"
 
 namespace {
 
@@ -46,9 +31,9 @@ void BM_FrameWithEmptyComponents(benchmark::State& state)
     app.LoadScene(0);
     for (int i = 0; i < 10; ++i) app.Frame(1.0 / 60.0);  // warm: Starts done, lists at size
 
-    const long before = g_allocations.load();
+    const long before = AllocationCount();
     for (auto _ : state) app.Frame(1.0 / 60.0);
-    const long allocations = g_allocations.load() - before;
+    const long allocations = AllocationCount() - before;
 
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));

@@ -17,22 +17,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/store/MemoryStore.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// The replacement pair below uses malloc/free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/AllocationCounter.h"
 
 namespace {
 
@@ -40,7 +25,7 @@ using namespace engine;
 
 void CountAllocations(benchmark::State& state, long before)
 {
-    state.counters["allocs_per_iter"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
+    state.counters["allocs_per_iter"] = benchmark::Counter(static_cast<double>(AllocationCount() - before) /
                                                            static_cast<double>(state.iterations()));
 }
 
@@ -64,7 +49,7 @@ void BM_ToggleRendererObject(benchmark::State& state)
 {
     RendererScene s(static_cast<int>(state.range(0)));
     GameObject& middle = *s.objects[s.objects.size() / 2];
-    const long before = g_allocations.load();
+    const long before = AllocationCount();
     for (auto _ : state) {
         middle.SetActive(false);
         middle.SetActive(true);
@@ -106,7 +91,7 @@ void BM_RebuildViewConeMesh(benchmark::State& state)
         triangles[static_cast<std::size_t>(k) * 3 + 2] = k + 2;
     }
     Mesh mesh;
-    const long before = g_allocations.load();
+    const long before = AllocationCount();
     for (auto _ : state) {
         mesh.Clear();
         mesh.SetVertices(vertices);

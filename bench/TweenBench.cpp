@@ -11,22 +11,7 @@
 #include "engine/app/Application.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/tween/Tweens.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// The replacement pair below uses malloc/free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/AllocationCounter.h"
 
 namespace {
 
@@ -84,9 +69,9 @@ void RunFrames(benchmark::State& state, Kind kind)
     app.LoadScene(0);
     for (int i = 0; i < 10; ++i) app.Frame(1.0 / 60.0);  // warm
 
-    const long before = g_allocations.load();
+    const long before = AllocationCount();
     for (auto _ : state) app.Frame(1.0 / 60.0);
-    Report(state, g_allocations.load() - before, count);
+    Report(state, AllocationCount() - before, count);
     benchmark::DoNotOptimize(g_sink);
 }
 
@@ -138,11 +123,11 @@ void BM_StartAndCancel(benchmark::State& state)
 
     long allocations = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load();
+        const long before = AllocationCount();
         start();
         start();
         tweens.CancelAll(animal);
-        allocations += g_allocations.load() - before;
+        allocations += AllocationCount() - before;
         state.PauseTiming();
         app.Frame(1.0 / 60.0);  // releases the cancelled slots
         state.ResumeTiming();

@@ -22,22 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// The replacement pair below uses malloc/free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/AllocationCounter.h"
 
 namespace {
 
@@ -115,9 +100,9 @@ struct Hud {
 void BM_UiRefresh(benchmark::State& state)
 {
     Hud hud(static_cast<int>(state.range(0)));
-    const long before = g_allocations.load();
+    const long before = AllocationCount();
     for (auto _ : state) hud.ui().Refresh();
-    state.counters["allocs/iter"] = benchmark::Counter(double(g_allocations.load() - before) / double(state.iterations()));
+    state.counters["allocs/iter"] = benchmark::Counter(double(AllocationCount() - before) / double(state.iterations()));
     state.counters["elements"] = double(state.range(0)) * 12;
 }
 BENCHMARK(BM_UiRefresh)->Arg(5)->Arg(50);
@@ -127,12 +112,12 @@ void BM_CollectVisible(benchmark::State& state)
     Hud hud(static_cast<int>(state.range(0)));
     std::vector<UiElementView> views;
     hud.ui().CollectVisible(views);
-    const long before = g_allocations.load();
+    const long before = AllocationCount();
     for (auto _ : state) {
         hud.ui().CollectVisible(views);
         benchmark::DoNotOptimize(views.data());
     }
-    state.counters["allocs/iter"] = benchmark::Counter(double(g_allocations.load() - before) / double(state.iterations()));
+    state.counters["allocs/iter"] = benchmark::Counter(double(AllocationCount() - before) / double(state.iterations()));
     state.counters["views"] = double(views.size());
 }
 BENCHMARK(BM_CollectVisible)->Arg(5)->Arg(50);
@@ -140,9 +125,9 @@ BENCHMARK(BM_CollectVisible)->Arg(5)->Arg(50);
 void BM_RaycastTop(benchmark::State& state)
 {
     Hud hud(static_cast<int>(state.range(0)));
-    const long before = g_allocations.load();
+    const long before = AllocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(hud.ui().RaycastTop({200, 100}));
-    state.counters["allocs/iter"] = benchmark::Counter(double(g_allocations.load() - before) / double(state.iterations()));
+    state.counters["allocs/iter"] = benchmark::Counter(double(AllocationCount() - before) / double(state.iterations()));
 }
 BENCHMARK(BM_RaycastTop)->Arg(5)->Arg(50);
 
@@ -153,12 +138,12 @@ void BM_PointerDragMove(benchmark::State& state)
     EventSystem& events = hud.scene->GetService<EventSystem>();
     events.PointerDown(0, {200, 100});
     float x = 200.0f;
-    const long before = g_allocations.load();
+    const long before = AllocationCount();
     for (auto _ : state) {
         x = x > 300.0f ? 200.0f : x + 1.0f;
         events.PointerMove(0, {x, 120});
     }
-    state.counters["allocs/iter"] = benchmark::Counter(double(g_allocations.load() - before) / double(state.iterations()));
+    state.counters["allocs/iter"] = benchmark::Counter(double(AllocationCount() - before) / double(state.iterations()));
 }
 BENCHMARK(BM_PointerDragMove)->Arg(50);
 
@@ -177,9 +162,9 @@ BENCHMARK(BM_WorldToScreenPoint);
 void BM_FrameWithFollowingSigns(benchmark::State& state)
 {
     Hud hud(50, static_cast<int>(state.range(0)));
-    const long before = g_allocations.load();
+    const long before = AllocationCount();
     for (auto _ : state) hud.app.Frame(1.0 / 60.0);
-    state.counters["allocs/iter"] = benchmark::Counter(double(g_allocations.load() - before) / double(state.iterations()));
+    state.counters["allocs/iter"] = benchmark::Counter(double(AllocationCount() - before) / double(state.iterations()));
 }
 BENCHMARK(BM_FrameWithFollowingSigns)->Arg(0)->Arg(100);
 
