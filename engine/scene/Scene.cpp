@@ -188,22 +188,22 @@ void Scene::OnActiveChanged(GameObject& object)
     const bool active = object.activeSelf_ && parentActive;
     if (active == object.activeInHierarchy_) return;
 
-    std::vector<GameObject*> subtree;
-    CollectSubtree(object, subtree, true);
-    for (GameObject* go : subtree) go->activeInHierarchy_ = active;
+    const auto subtree = scratchObjects_.Take();
+    CollectSubtree(object, *subtree, true);
+    for (GameObject* go : *subtree) go->activeInHierarchy_ = active;
 
     if (active) {
-        std::vector<Component*> waking;
-        for (GameObject* go : subtree)
-            for (auto& c : go->components_) waking.push_back(c.get());
+        const auto waking = scratchComponents_.Take();
+        for (GameObject* go : *subtree)
+            for (auto& c : go->components_) waking->push_back(c.get());
         if (dormant_ || tearingDown_) return;
         if (batchDepth_ > 0) {
-            batch_.insert(batch_.end(), waking.begin(), waking.end());
+            batch_.insert(batch_.end(), waking->begin(), waking->end());
             return;
         }
-        BringAlive(waking);
+        BringAlive(*waking);
     } else {
-        for (GameObject* go : subtree) {
+        for (GameObject* go : *subtree) {
             for (std::size_t i = 0; i < go->components_.size(); ++i) {
                 Component* c = go->components_[i].get();
                 // A hook earlier in this loop may have activated the object again.

@@ -32,6 +32,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneService.h"
+#include "engine/scene/ScratchBuffers.h"
 
 namespace engine {
 
@@ -182,9 +183,9 @@ private:
     bool runningHooks_ = false;
     std::vector<std::pair<ScenePhase, OrderedHook>> pendingHooks_;  // added while hooks ran
     std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
-    // scratch buffers reused so that a warm frame does not allocate
-    std::vector<Component*> scratchComponents_;
-    std::vector<GameObject*> scratchObjects_;
+    // reused so that activating and deactivating objects does not allocate once warm
+    ScratchBuffers<Component*> scratchComponents_;
+    ScratchBuffers<GameObject*> scratchObjects_;
 };
 
 }  // namespace engine
