@@ -52,8 +52,8 @@ const OutOfMapTuning& DefaultOutOfMapTuning()
 {
     // A slab well below every floor, reaching far past the market and the wild-hunt ground.
     static const OutOfMapTuning tuning{
-        .centre = {0.0f, -20.0f, 35.0f},
-        .size = {240.0f, 10.0f, 260.0f},
+        .centre = {-35.0f, -20.0f, 0.0f},  // under the market, the path and the wild-hunt ground (north, −x)
+        .size = {260.0f, 10.0f, 240.0f},
     };
     return tuning;
 }

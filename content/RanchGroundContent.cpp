@@ -40,7 +40,7 @@ void AddFloor(engine::Scene& scene, engine::Transform& parent, const std::string
             {halfWidth * 2.0f, kFloorThickness, halfDepth * 2.0f}, layer, color);
 }
 
-// A straight fence from a to b (on the ground plane).
+// A straight fence from a to b (on the ground plane, along x or along z).
 void AddFence(engine::Scene& scene, engine::Transform& parent, float ax, float az, float bx, float bz)
 {
     const float length = Vector3(bx - ax, 0, bz - az).Magnitude();
@@ -59,30 +59,31 @@ void AddRanchGround(engine::Scene& scene)
     RanchLayers::RegisterLayerNames();
     engine::Transform& ground = scene.CreateObject("Ground").transform();
 
-    AddFloor(scene, ground, "MarketFloor", "Floor_Market", 0, 0, kMarketHalfWidth, kMarketHalfDepth,
-             RanchLayers::MarketFloor, Color(0.55f, 0.75f, 0.35f));
-    const float pathHalfLength = (kPathEndZ - kPathStartZ) * 0.5f;
-    AddFloor(scene, ground, "Path", "Floor_Path", 0, kPathStartZ + pathHalfLength, kPathHalfWidth, pathHalfLength,
+    // North is −x: distances north become negative x.
+    const float m = kMarketHalfSize, gap = kPathHalfWidth;
+    const float pathHalfLength = (kPathEnd - kPathStart) * 0.5f;
+    AddFloor(scene, ground, "MarketFloor", "Floor_Market", 0, 0, m, m, RanchLayers::MarketFloor,
+             Color(0.55f, 0.75f, 0.35f));
+    AddFloor(scene, ground, "Path", "Floor_Path", -(kPathStart + pathHalfLength), 0, pathHalfLength, gap,
              RanchLayers::WildHuntFloor, Color(0.78f, 0.66f, 0.45f));
-    AddFloor(scene, ground, "WildHuntFloor", "Floor_WildHunt", kWildCentreX, kWildCentreZ, kWildHalfWidth,
-             kWildHalfDepth, RanchLayers::WildHuntFloor, Color(0.7f, 0.62f, 0.3f));
+    AddFloor(scene, ground, "WildHuntFloor", "Floor_WildHunt", -kWildCentreNorth, 0, kWildHalfLength, kWildHalfWidth,
+             RanchLayers::WildHuntFloor, Color(0.7f, 0.62f, 0.3f));
 
     // Market fence, open where the path leaves to the north.
-    const float mx = kMarketHalfWidth, mz = kMarketHalfDepth, gap = kPathHalfWidth;
-    AddFence(scene, ground, -mx, -mz, mx, -mz);
-    AddFence(scene, ground, -mx, -mz, -mx, mz);
-    AddFence(scene, ground, mx, -mz, mx, mz);
-    AddFence(scene, ground, -mx, mz, -gap, mz);
-    AddFence(scene, ground, gap, mz, mx, mz);
+    AddFence(scene, ground, m, -m, m, m);
+    AddFence(scene, ground, -m, -m, m, -m);
+    AddFence(scene, ground, -m, m, m, m);
+    AddFence(scene, ground, -m, -m, -m, -gap);
+    AddFence(scene, ground, -m, gap, -m, m);
     // Path sides.
-    AddFence(scene, ground, -gap, kPathStartZ, -gap, kPathEndZ);
-    AddFence(scene, ground, gap, kPathStartZ, gap, kPathEndZ);
+    AddFence(scene, ground, -kPathStart, -gap, -kPathEnd, -gap);
+    AddFence(scene, ground, -kPathStart, gap, -kPathEnd, gap);
     // Wild-hunt ground, open where the path arrives from the south.
-    const float wx0 = kWildCentreX - kWildHalfWidth, wx1 = kWildCentreX + kWildHalfWidth;
-    const float wz0 = kWildCentreZ - kWildHalfDepth, wz1 = kWildCentreZ + kWildHalfDepth;
-    AddFence(scene, ground, wx0, wz1, wx1, wz1);
-    AddFence(scene, ground, wx0, wz0, wx0, wz1);
-    AddFence(scene, ground, wx1, wz0, wx1, wz1);
-    AddFence(scene, ground, wx0, wz0, -gap, wz0);
-    AddFence(scene, ground, gap, wz0, wx1, wz0);
+    const float south = -(kWildCentreNorth - kWildHalfLength), north = -(kWildCentreNorth + kWildHalfLength);
+    const float w = kWildHalfWidth;
+    AddFence(scene, ground, north, -w, north, w);
+    AddFence(scene, ground, north, -w, south, -w);
+    AddFence(scene, ground, north, w, south, w);
+    AddFence(scene, ground, south, -w, south, -gap);
+    AddFence(scene, ground, south, gap, south, w);
 }

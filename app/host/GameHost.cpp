@@ -13,6 +13,7 @@
 #include "core/data/PlayerAnimalsEntity.h"
 #include "core/data/PlayerData.h"
 #include "core/data/SpeedEntity.h"
+#include "content/RanchLayout.h"
 #include "core/game/GameManager.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/EventSystem.h"
@@ -198,8 +199,9 @@ std::string GameHost::KeysJson() const
 std::string GameHost::PlacesJson() const
 {
     Json places = Json::object();
+    const engine::Vector3 wild = RanchLayout::WildCentre();
+    places["wild"] = Json::array({Number(wild.x), Number(wild.z)});
     // Still to come, each an [x, z] pair:
-    //   "wild"        the wild-hunt area
     //   "pastures": [{"index": i, "gate": [x, z], "pad": [x, z]}]   unload station and pay pad
     //   "cashier", "collector", "upgrade", "stable", "exit"
     return Dump(places);

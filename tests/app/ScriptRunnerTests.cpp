@@ -84,7 +84,7 @@ TEST(ScriptRunnerTest, EachCommandAcceptsItsLinesAndPrintsItsReply)
         {R"({"do":"set","key":"k","string":""})", "", 0},
         {R"({"do":"store"})", "{}\n", 0},
         {R"({"do":"restart"})", "", 0},
-        {R"({"do":"places"})", "{}\n", 0},
+        {R"({"do":"places"})", "{\"wild\":[-62.0,0.0]}\n", 0},
         {R"({"do":"animals"})", "{\"animals\":[]}\n", 0},
         {R"({"do":"keys"})",
          R"({"cash":"#SAVE_KEY#_Cash","level":"#SAVE_KEY#_Level","capacity":"#SAVE_KEY#_HuntCapacityPlayer",)"

@@ -29,8 +29,8 @@ TEST(RanchGroundTest, EachPlaceStandsOnItsFloorLayer)
     const Case cases[] = {
         {"player start", RanchLayout::PlayerStart(), RanchLayers::MarketFloor},
         {"wild-hunt centre", RanchLayout::WildCentre(), RanchLayers::WildHuntFloor},
-        {"on the path", {0, 0, 27}, RanchLayers::WildHuntFloor},
-        {"beside the path", {15, 0, 27}, -1},
+        {"on the path", {-27, 0, 0}, RanchLayers::WildHuntFloor},
+        {"beside the path", {-27, 0, 15}, -1},
         {"far away", {200, 0, 200}, -1},
     };
     for (const Case& c : cases) {

@@ -93,8 +93,8 @@ TEST_F(OutOfMapRespawnerTest, RanchVolumeCatchesAFallAnywhereBelowTheGrounds)
     Load("Player", true);
     const Vector3 falls[] = {
         {0.0f, -18.0f, 0.0f},                                                   // under the market
-        {-kMarketHalfWidth - 10.0f, -18.0f, -kMarketHalfDepth - 10.0f},         // past its corner
-        {kWildHalfWidth + 10.0f, -18.0f, kWildCentreZ + kWildHalfDepth + 10.0f},  // past the wild hunt
+        {kMarketHalfSize + 10.0f, -18.0f, -kMarketHalfSize - 10.0f},                     // past its corner
+        {-(kWildCentreNorth + kWildHalfLength) - 10.0f, -18.0f, kWildHalfWidth + 10.0f},  // past the wild hunt
     };
     for (const Vector3& fall : falls) {
         SCOPED_TRACE(::testing::PrintToString(fall));

@@ -151,12 +151,12 @@ TEST_F(CharacterContentTest, TheHunterWalksUpThePathOntoTheWildHuntGround)
 {
     log.offsets.clear();
     OnDragStartedEvent::Invoke();
-    // North (drag x → world +z) for four seconds at 6 m/s: from z = 8 past the path's start at 22.
-    for (int i = 0; i < 200; ++i) {
-        OnDraggingEvent::Invoke({{1.0f, 0.0f}, 1.0f});
+    // North (a drag up the screen: world −x) for six seconds at 6 m/s, past the path's start.
+    for (int i = 0; i < 300; ++i) {
+        OnDraggingEvent::Invoke({{0.0f, 1.0f}, 1.0f});
         app.Frame(0.02);
     }
-    EXPECT_GT(hunter->transform().position().z, RanchLayout::kPathStartZ + 1.0f);
+    EXPECT_LT(hunter->transform().position().x, -(RanchLayout::kPathStart + 1.0f));
     EXPECT_EQ(hunter->GetComponent<CharacterMovment>()->CurrentUnderSurface(), UnderSurfaceType::WildHuntFloor);
     ASSERT_EQ(log.offsets.size(), 2u);
     EXPECT_EQ(log.offsets[0], Vector3::zero());
