@@ -1,6 +1,7 @@
 #pragma once
-// Everything a front end needs to draw one frame: the camera, the drawn objects, the UI, and the
-// clips and sounds that started or stopped this frame. Plain data, refilled in place every frame
+// Everything a front end needs to draw one frame: the camera, the drawn objects, lines, sprites
+// and particle effects, the UI, the clips and sounds that started or stopped this frame, and the
+// vibrations asked for. Plain data, refilled in place every frame
 // (BuildRenderSnapshot) so the vectors keep their storage. World space is the engine's: y up,
 // +z forward, left-handed; screen rects are pixels with the origin at the bottom left.
 #include <cstdint>
@@ -29,6 +30,7 @@ struct SnapshotParameter {
 };
 
 struct SnapshotObject {
+    // Parameters come from the Animator on the renderer's object or its nearest ancestor.
     std::uint32_t id = 0;  // the renderer's render id: stable for its whole life
     std::string model;     // the client maps the name to its own model
     engine::Vector3 position{};
@@ -40,8 +42,10 @@ struct SnapshotObject {
 
 enum class SnapshotUiKind : std::uint8_t { Panel, Image, Text, Button, Fill };
 
+// Fill: a filled image (fill is its amount); Button: an image with a button on its object; Panel: an
+// image without a sprite.
 struct SnapshotUiElement {
-    std::uint32_t id = 0;
+    std::uint32_t id = 0;  // its place in the draw order, from 1 (screen labels follow the canvases)
     SnapshotUiKind kind = SnapshotUiKind::Panel;
     float x = 0.0f;  // bottom-left corner, screen pixels from the bottom left
     float y = 0.0f;
@@ -55,9 +59,40 @@ struct SnapshotUiElement {
     bool interactable = false;
 };
 
+// A line renderer's points in world space (local points already placed), widths blended from the
+// first point to the last.
+struct SnapshotLine {
+    std::uint32_t id = 0;  // the renderer's render id
+    std::vector<engine::Vector3> points;
+    float startWidth = 0.1f;
+    float endWidth = 0.1f;
+    engine::Color color = engine::Color::white();
+};
+
+// A picture standing in the world: drawn in the object's local x-y plane, centred on it.
+struct SnapshotSprite {
+    std::uint32_t id = 0;  // the renderer's render id
+    std::string sprite;
+    engine::Vector3 position{};
+    engine::Quaternion rotation{};
+    float width = 1.0f;  // world units: the renderer's size times the object's scale
+    float height = 1.0f;
+    engine::Color color = engine::Color::white();
+    bool flipX = false;
+    bool flipY = false;
+};
+
+// A particle effect enabled on an active object.
+struct SnapshotEffect {
+    std::uint32_t id = 0;  // the effect's render id
+    engine::Vector3 position{};
+    bool playing = false;
+    int particles = 0;  // live particles
+};
+
 // An animation clip an object's animator started this frame.
 struct SnapshotClip {
-    std::uint32_t object = 0;  // the object's id
+    std::uint32_t object = 0;  // the render id of the first mesh renderer at or below the animator
     std::string clip;
     bool loop = false;
 };
@@ -69,8 +104,13 @@ struct RenderSnapshot {
     int screenHeight = 0;
     SnapshotCamera camera;
     std::vector<SnapshotObject> objects;
-    std::vector<SnapshotUiElement> ui;
+    std::vector<SnapshotUiElement> ui;  // in draw order: later elements on top
+    std::vector<SnapshotLine> lines;
+    std::vector<SnapshotSprite> sprites;
+    std::vector<SnapshotEffect> effects;
     std::vector<SnapshotClip> clipsStarted;
     std::vector<engine::SoundRecord> soundsStarted;
     std::vector<engine::SoundRecord> soundsStopped;
+    bool muted = false;  // the whole scene's sound is off (voices playing on go silent too)
+    std::vector<int> vibrations;  // milliseconds, each a vibration asked for this frame
 };

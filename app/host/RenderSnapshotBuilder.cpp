@@ -1,16 +1,27 @@
 #include "app/host/RenderSnapshotBuilder.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "app/host/GameHost.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/Haptics.h"
 #include "engine/render/DebugLabels.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/UiElementView.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 
@@ -18,37 +29,214 @@ using engine::Color;
 
 Color Tint(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-// The scene's camera once the engine has one; until then the default view over the ranch.
-void FillCamera(engine::Scene&, SnapshotCamera& camera) { camera = SnapshotCamera{}; }
+Color DrawnColor(const engine::Renderer& renderer)
+{
+    const engine::Material* material = renderer.sharedMaterial();
+    return material ? Tint(renderer.color, material->color) : renderer.color;
+}
+
+// The scene's main camera; without one, the default view over the ranch.
+void FillCamera(engine::Scene& scene, SnapshotCamera& camera)
+{
+    const engine::Camera* main = engine::Camera::FindMain(scene);
+    if (!main) {
+        camera = SnapshotCamera{};
+        return;
+    }
+    const engine::Transform& transform = main->transform();
+    camera.position = transform.position();
+    camera.rotation = transform.rotation();
+    camera.verticalFov = main->fieldOfView;
+    camera.orthographic = main->orthographic;
+    camera.orthographicSize = main->orthographicSize;
+    camera.nearClip = main->nearClipPlane;
+    camera.farClip = main->farClipPlane;
+}
+
+// The enabled animator on the object or its nearest ancestor. The scene has a handful of
+// animators, so comparing against the list beats asking every object for its components.
+const engine::Animator* NearestAnimator(const engine::Transform& transform,
+                                        const std::vector<engine::Animator*>& animators)
+{
+    for (const engine::Transform* t = &transform; t; t = t->parent())
+        for (const engine::Animator* animator : animators)
+            if (animator && &animator->gameObject() == &t->gameObject()) return animator;
+    return nullptr;
+}
+
+float ParameterValue(const engine::AnimatorController::Parameter& p)
+{
+    using Type = engine::AnimatorController::ParameterType;
+    switch (p.type) {
+        case Type::Float: return p.floatValue;
+        case Type::Int: return static_cast<float>(p.intValue);
+        case Type::Bool:
+        case Type::Trigger: return p.boolValue ? 1.0f : 0.0f;
+    }
+    return 0.0f;
+}
+
+void FillParameters(const engine::Animator* animator, std::vector<SnapshotParameter>& out)
+{
+    if (!animator) {
+        out.clear();
+        return;
+    }
+    const auto& parameters = animator->parameters();
+    out.resize(parameters.size());
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        out[i].name = parameters[i].name;  // same text every frame: no allocation after the first
+        out[i].value = ParameterValue(parameters[i]);
+    }
+}
 
 void FillObjects(engine::Scene& scene, std::vector<SnapshotObject>& objects)
 {
     const auto& renderers = scene.GetService<engine::RenderWorld>().meshRenderers();
+    const auto& animators = scene.GetService<engine::AnimationSystem>().animators();
     objects.resize(renderers.size());
     for (std::size_t i = 0; i < renderers.size(); ++i) {
         const engine::MeshRenderer& renderer = *renderers[i];
         const engine::Transform& transform = renderer.transform();
         SnapshotObject& object = objects[i];
         object.id = renderer.renderId();
-        object.model = renderer.model;  // same text every frame: no allocation after the first
+        object.model = renderer.model;
         object.position = transform.position();
         object.rotation = transform.rotation();
         object.scale = transform.lossyScale();
-        const engine::Material* material = renderer.sharedMaterial();
-        object.color = material ? Tint(renderer.color, material->color) : renderer.color;
-        // Animator parameters are filled from the object's animator once the engine has one.
-        object.parameters.clear();
+        object.color = DrawnColor(renderer);
+        FillParameters(animators.empty() ? nullptr : NearestAnimator(transform, animators), object.parameters);
     }
 }
 
+void FillLines(engine::Scene& scene, std::vector<SnapshotLine>& lines)
+{
+    const auto& renderers = scene.GetService<engine::RenderWorld>().lineRenderers();
+    lines.resize(renderers.size());
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+        const engine::LineRenderer& renderer = *renderers[i];
+        SnapshotLine& line = lines[i];
+        line.id = renderer.renderId();
+        const auto& points = renderer.positions();
+        line.points.resize(points.size());
+        for (std::size_t p = 0; p < points.size(); ++p)
+            line.points[p] = renderer.useWorldSpace ? points[p] : renderer.transform().TransformPoint(points[p]);
+        line.startWidth = renderer.startWidth;
+        line.endWidth = renderer.endWidth;
+        line.color = DrawnColor(renderer);
+    }
+}
+
+void FillSprites(engine::Scene& scene, std::vector<SnapshotSprite>& sprites)
+{
+    const auto& renderers = scene.GetService<engine::RenderWorld>().spriteRenderers();
+    sprites.resize(renderers.size());
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+        const engine::SpriteRenderer& renderer = *renderers[i];
+        const engine::Transform& transform = renderer.transform();
+        SnapshotSprite& sprite = sprites[i];
+        sprite.id = renderer.renderId();
+        sprite.sprite = renderer.sprite;
+        sprite.position = transform.position();
+        sprite.rotation = transform.rotation();
+        const engine::Vector3 scale = transform.lossyScale();
+        sprite.width = renderer.size.x * std::abs(scale.x);
+        sprite.height = renderer.size.y * std::abs(scale.y);
+        sprite.color = DrawnColor(renderer);
+        sprite.flipX = renderer.flipX;
+        sprite.flipY = renderer.flipY;
+    }
+}
+
+void FillEffects(engine::Scene& scene, std::vector<SnapshotEffect>& effects)
+{
+    const auto& systems = scene.GetService<engine::RenderWorld>().particleSystems();
+    effects.resize(systems.size());
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        const engine::ParticleSystem& system = *systems[i];
+        SnapshotEffect& effect = effects[i];
+        effect.id = system.renderId();
+        effect.position = system.transform().position();
+        effect.playing = system.isPlaying();
+        effect.particles = system.particleCount();
+    }
+}
+
+std::uint32_t ClipObject(const engine::Component& player)
+{
+    const engine::MeshRenderer* renderer = player.gameObject().GetComponentInChildren<engine::MeshRenderer>();
+    return renderer ? renderer->renderId() : 0;
+}
+
+// Whether the clip an animator started loops (the start names it; the layer plays it now).
+bool Loops(const engine::Component& player, int layer, const std::string& clip)
+{
+    const auto* animator = dynamic_cast<const engine::Animator*>(&player);
+    const engine::AnimationClip* current = animator ? animator->GetCurrentClip(layer) : nullptr;
+    return current && current->name == clip && current->loop;
+}
+
+void FillClips(engine::Scene& scene, std::vector<SnapshotClip>& clips)
+{
+    const auto& starts = scene.GetService<engine::AnimationSystem>().ClipsStartedThisFrame();
+    std::size_t count = 0;
+    for (const auto& start : starts) {
+        const engine::Component* player = start.player.Get();
+        if (!player) continue;
+        if (clips.size() <= count) clips.emplace_back();
+        SnapshotClip& clip = clips[count++];
+        clip.object = ClipObject(*player);
+        clip.clip = start.clip;
+        clip.loop = Loops(*player, start.layer, start.clip);
+    }
+    clips.resize(count);
+}
+
+SnapshotUiKind KindOf(const engine::UiElementView& view)
+{
+    if (view.kind == engine::UiElementView::Kind::Text) return SnapshotUiKind::Text;
+    if (view.imageType == engine::Image::Type::Filled) return SnapshotUiKind::Fill;
+    if (view.hasButton) return SnapshotUiKind::Button;
+    return view.sprite.empty() ? SnapshotUiKind::Panel : SnapshotUiKind::Image;
+}
+
+// The canvases' elements in draw order. The views are taken into a reused list: after the first
+// frames the walk allocates nothing.
+std::size_t FillCanvasUi(engine::Scene& scene, std::vector<SnapshotUiElement>& ui)
+{
+    static thread_local std::vector<engine::UiElementView> views;
+    scene.GetService<engine::UiSystem>().CollectVisible(views);
+    if (ui.size() < views.size()) ui.resize(views.size());
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        const engine::UiElementView& view = views[i];
+        SnapshotUiElement& element = ui[i];
+        element.id = static_cast<std::uint32_t>(i + 1);
+        element.kind = KindOf(view);
+        element.x = view.screenRect.x;
+        element.y = view.screenRect.y;
+        element.width = view.screenRect.width;
+        element.height = view.screenRect.height;
+        element.sprite.assign(view.sprite.data(), view.sprite.size());
+        element.text.assign(view.text.data(), view.text.size());
+        element.fontSize = static_cast<int>(std::lround(static_cast<float>(view.fontSize) * view.pixelsPerUnit));
+        element.fill = element.kind == SnapshotUiKind::Fill ? view.fillAmount : 1.0f;
+        element.color = view.color;
+        element.interactable = view.hasButton && view.interactable;
+    }
+    const std::size_t count = views.size();
+    views.clear();  // the views point into live components: drop them now
+    return count;
+}
+
 // Labels are placed from the top left; snapshot rects from the bottom left.
-void FillLabels(engine::Scene& scene, int screenHeight, std::vector<SnapshotUiElement>& ui)
+std::size_t FillLabels(engine::Scene& scene, int screenHeight, std::size_t first, std::vector<SnapshotUiElement>& ui)
 {
     const auto& labels = scene.GetService<engine::DebugLabels>().labels();
+    if (ui.size() < first + labels.size()) ui.resize(first + labels.size());
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const engine::ScreenLabel& label = labels[i];
-        SnapshotUiElement& element = ui.emplace_back();
-        element.id = static_cast<std::uint32_t>(i + 1);
+        SnapshotUiElement& element = ui[first + i];
+        element.id = static_cast<std::uint32_t>(first + i + 1);
         element.kind = SnapshotUiKind::Text;
         element.x = label.position.x;
         element.y = static_cast<float>(screenHeight) - label.position.y - label.size.y;
@@ -61,6 +249,7 @@ void FillLabels(engine::Scene& scene, int screenHeight, std::vector<SnapshotUiEl
         element.color = label.color;
         element.interactable = false;
     }
+    return first + labels.size();
 }
 
 void FillSounds(engine::Scene& scene, RenderSnapshot& out)
@@ -68,6 +257,7 @@ void FillSounds(engine::Scene& scene, RenderSnapshot& out)
     const engine::AudioSystem& audio = scene.GetService<engine::AudioSystem>();
     out.soundsStarted = audio.SoundsStartedThisFrame();
     out.soundsStopped = audio.SoundsStoppedThisFrame();
+    out.muted = audio.muted();
 }
 
 }  // namespace
@@ -79,19 +269,31 @@ void BuildRenderSnapshot(GameHost& host, RenderSnapshot& out)
     out.time = app.time().time();
     out.screenWidth = app.screenSize().width;
     out.screenHeight = app.screenSize().height;
-    out.ui.clear();
-    out.clipsStarted.clear();  // filled from the animators' clip starts once the engine has them
     if (!app.hasScene()) {
         out.camera = SnapshotCamera{};
         out.objects.clear();
+        out.ui.clear();
+        out.lines.clear();
+        out.sprites.clear();
+        out.effects.clear();
+        out.clipsStarted.clear();
         out.soundsStarted.clear();
         out.soundsStopped.clear();
+        out.vibrations.clear();
+        out.muted = false;
         return;
     }
     engine::Scene& scene = app.activeScene();
     FillCamera(scene, out.camera);
     FillObjects(scene, out.objects);
-    // The canvas's elements come first once the engine's UI is drawn; labels sit on top.
-    FillLabels(scene, out.screenHeight, out.ui);
+    FillLines(scene, out.lines);
+    FillSprites(scene, out.sprites);
+    FillEffects(scene, out.effects);
+    FillClips(scene, out.clipsStarted);
+    // Elements are overwritten in place and the list cut to length last, so their strings keep
+    // their storage from frame to frame.
+    const std::size_t canvas = FillCanvasUi(scene, out.ui);
+    out.ui.resize(FillLabels(scene, out.screenHeight, canvas, out.ui));
     FillSounds(scene, out);
+    out.vibrations = scene.GetService<engine::Haptics>().VibrationsThisFrame();
 }

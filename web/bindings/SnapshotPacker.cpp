@@ -31,6 +31,46 @@ bool SameUi(const std::vector<SnapshotUiElement>& a, const std::vector<SnapshotU
     return true;
 }
 
+bool SameVector(const engine::Vector3& a, const engine::Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool SameRotation(const engine::Quaternion& a, const engine::Quaternion& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+bool SameLine(const SnapshotLine& a, const SnapshotLine& b)
+{
+    if (a.id != b.id || a.startWidth != b.startWidth || a.endWidth != b.endWidth || !SameColor(a.color, b.color) ||
+        a.points.size() != b.points.size())
+        return false;
+    for (std::size_t i = 0; i < a.points.size(); ++i)
+        if (!SameVector(a.points[i], b.points[i])) return false;
+    return true;
+}
+
+bool SameSprite(const SnapshotSprite& a, const SnapshotSprite& b)
+{
+    return a.id == b.id && a.sprite == b.sprite && SameVector(a.position, b.position) &&
+           SameRotation(a.rotation, b.rotation) && a.width == b.width && a.height == b.height &&
+           SameColor(a.color, b.color) && a.flipX == b.flipX && a.flipY == b.flipY;
+}
+
+// Particle counts change every frame; the client only needs where effects play.
+bool SameEffect(const SnapshotEffect& a, const SnapshotEffect& b)
+{
+    return a.id == b.id && a.playing == b.playing && SameVector(a.position, b.position);
+}
+
+template <class T, class Same>
+bool SameList(const std::vector<T>& a, const std::vector<T>& b, Same same)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!same(a[i], b[i])) return false;
+    return true;
+}
+
+json Xyz(const engine::Vector3& v) { return json::array({v.x, v.y, v.z}); }
+
 const char* KindName(SnapshotUiKind kind)
 {
     switch (kind) {
@@ -57,6 +97,9 @@ void SnapshotPacker::Reset()
 {
     known_.clear();
     lastUi_.clear();
+    lastLines_.clear();
+    lastSprites_.clear();
+    lastEffects_.clear();
     uiSent_ = false;
 }
 
@@ -128,7 +171,8 @@ void SnapshotPacker::Pack(const RenderSnapshot& snapshot)
         it = known_.erase(it);
     }
 
-    if (!uiSent_ || !SameUi(lastUi_, snapshot.ui)) {
+    const bool first = !uiSent_;
+    if (first || !SameUi(lastUi_, snapshot.ui)) {
         uiSent_ = true;
         lastUi_ = snapshot.ui;
         json& ui = changes["ui"] = json::array();
@@ -146,6 +190,45 @@ void SnapshotPacker::Pack(const RenderSnapshot& snapshot)
                           {"color", Rgba(e.color)},
                           {"interactable", e.interactable}});
     }
+    if (first || !SameList(lastLines_, snapshot.lines, SameLine)) {
+        lastLines_ = snapshot.lines;
+        json& lines = changes["lines"] = json::array();
+        for (const SnapshotLine& l : snapshot.lines) {
+            json points = json::array();
+            for (const engine::Vector3& p : l.points) {
+                points.push_back(p.x);
+                points.push_back(p.y);
+                points.push_back(p.z);
+            }
+            lines.push_back({{"id", l.id}, {"points", std::move(points)}, {"startWidth", l.startWidth},
+                             {"endWidth", l.endWidth}, {"color", Rgba(l.color)}});
+        }
+    }
+    if (first || !SameList(lastSprites_, snapshot.sprites, SameSprite)) {
+        lastSprites_ = snapshot.sprites;
+        json& sprites = changes["sprites"] = json::array();
+        for (const SnapshotSprite& s : snapshot.sprites)
+            sprites.push_back({{"id", s.id},
+                               {"sprite", s.sprite},
+                               {"position", Xyz(s.position)},
+                               {"rotation", json::array({s.rotation.x, s.rotation.y, s.rotation.z, s.rotation.w})},
+                               {"w", s.width},
+                               {"h", s.height},
+                               {"color", Rgba(s.color)},
+                               {"flipX", s.flipX},
+                               {"flipY", s.flipY}});
+    }
+    if (first || !SameList(lastEffects_, snapshot.effects, SameEffect)) {
+        lastEffects_ = snapshot.effects;
+        json& effects = changes["effects"] = json::array();
+        for (const SnapshotEffect& e : snapshot.effects)
+            effects.push_back({{"id", e.id}, {"position", Xyz(e.position)}, {"playing", e.playing}});
+    }
+    if (first || lastMuted_ != snapshot.muted) {
+        lastMuted_ = snapshot.muted;
+        changes["muted"] = snapshot.muted;
+    }
+    for (int ms : snapshot.vibrations) changes["vibrations"].push_back(ms);
     for (const SnapshotClip& c : snapshot.clipsStarted)
         changes["clips"].push_back(json::array({c.object, c.clip, c.loop}));
     for (const engine::SoundRecord& s : snapshot.soundsStarted) changes["soundsStarted"].push_back(Sound(s));

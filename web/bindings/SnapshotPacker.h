@@ -3,8 +3,9 @@
 //   floats  one Float32Array view over wasm memory: a header, then a fixed stride per object
 //   ids     one Uint32Array view: the render id of each object, in the same order
 //   changes a JSON text with only what changed since the last pack (new or renamed models,
-//           removed ids, animator parameters, the UI list, clips and sounds started or stopped);
-//           empty when nothing did, which is the common frame
+//           removed ids, animator parameters, the UI list, the line, sprite and effect lists,
+//           clips and sounds started or stopped, the mute switch, vibrations); empty when nothing did, which is
+//           the common frame. A list that changed is sent whole.
 // Positions and rotations are the engine's (left-handed, y up); the client converts.
 #include <cstdint>
 #include <string>
@@ -42,6 +43,10 @@ private:
     std::string changes_;
     std::unordered_map<std::uint32_t, Known> known_;
     std::vector<SnapshotUiElement> lastUi_;
+    std::vector<SnapshotLine> lastLines_;
+    std::vector<SnapshotSprite> lastSprites_;
+    std::vector<SnapshotEffect> lastEffects_;
     std::uint32_t generation_ = 0;
-    bool uiSent_ = false;
+    bool lastMuted_ = false;
+    bool uiSent_ = false;  // also stands for the lines, sprites and effects
 };

@@ -24,6 +24,32 @@ export interface SoundStart {
   muted: boolean;
 }
 
+export interface LineChange {
+  id: number;
+  points: number[]; // x y z per point, engine space
+  startWidth: number;
+  endWidth: number;
+  color: [number, number, number, number];
+}
+
+export interface SpriteChange {
+  id: number;
+  sprite: string;
+  position: [number, number, number];
+  rotation: [number, number, number, number]; // x y z w, engine space
+  w: number;
+  h: number;
+  color: [number, number, number, number];
+  flipX: boolean;
+  flipY: boolean;
+}
+
+export interface EffectChange {
+  id: number;
+  position: [number, number, number];
+  playing: boolean;
+}
+
 export interface SnapshotChanges {
   models?: [number, string][];
   removed?: number[];
@@ -32,6 +58,11 @@ export interface SnapshotChanges {
   clips?: [number, string, boolean][];
   soundsStarted?: SoundStart[];
   soundsStopped?: number[];
+  lines?: LineChange[]; // whole lists, sent when anything in them changed
+  sprites?: SpriteChange[];
+  effects?: EffectChange[];
+  vibrations?: number[]; // milliseconds asked for this frame
+  muted?: boolean; // the scene's sound switch, when it changed
 }
 
 export function parseChanges(text: string): SnapshotChanges | null {

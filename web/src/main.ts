@@ -5,12 +5,14 @@ import * as THREE from 'three';
 import type { Game, InputCounters, LassoModule } from '@module/lasso.mjs';
 
 import './style.css';
-import { parseChanges } from './changes';
+import { parseChanges, type UiElement } from './changes';
 import { PointerInput } from './input';
 import { describeError, loadModule } from './loader';
 import { SceneMirror } from './scene';
 import { FrameStats, type FrameTimes } from './stats';
 import { UiLayer } from './ui';
+import { SoundPlayer, vibrate } from './audio';
+import { WorldExtras } from './world';
 
 export interface LassoHook {
   ready: boolean;
@@ -30,6 +32,15 @@ export interface LassoHook {
   resetStats(): void;
   describe(error: unknown): string;
   throwTestError(message: string): void;
+  /** The first object drawing the model: three.js position and CSS pixels on the page (null when none). */
+  locate(model: string): { x: number; y: number; z: number; screenX: number; screenY: number } | null;
+  /** The UI elements shown now, as the last snapshot listed them. */
+  ui(): UiElement[];
+  /** Sounds the client was asked to start, with whether they were audible. */
+  sounds(): { clip: string; muted: boolean; audible: boolean }[];
+  audioUnlocked(): boolean;
+  vibrations(): number[];
+  puffs(): number;
 }
 
 declare global {
@@ -67,6 +78,19 @@ const hook: LassoHook = {
   resetStats: () => stats.reset(),
   describe: (error) => describeError(module, error),
   throwTestError: (message) => module!.throwTestError(message),
+  locate: (model) => {
+    const root = mirror.find(model);
+    if (!root) return null;
+    const p = root.getWorldPosition(new THREE.Vector3());
+    const s = p.clone().project(mirror.camera);
+    const rect = canvas.getBoundingClientRect();
+    return { x: p.x, y: p.y, z: p.z, screenX: rect.left + ((s.x + 1) / 2) * rect.width, screenY: rect.top + ((1 - s.y) / 2) * rect.height };
+  },
+  ui: () => ui.elements,
+  sounds: () => sound.log.slice(),
+  audioUnlocked: () => sound.unlocked,
+  vibrations: () => vibrationLog.slice(),
+  puffs: () => extras.puffCount,
 };
 window.lasso = hook;
 
@@ -104,6 +128,12 @@ function showProgress(loaded: number, total: number): void {
 const renderer = new THREE.WebGLRenderer({ canvas, antialias: window.devicePixelRatio < 2, powerPreference: 'high-performance' });
 renderer.setPixelRatio(1); // the canvas is sized in device pixels below
 const mirror = new SceneMirror();
+const extras = new WorldExtras(mirror.scene);
+const sound = new SoundPlayer();
+const vibrationLog: number[] = [];
+// Browsers let audio start only from a gesture: the first touch (or click, or key) unlocks it.
+for (const type of ['pointerdown', 'touchend', 'keydown'])
+  window.addEventListener(type, () => sound.unlock(), { capture: true });
 const ui = new UiLayer(document.querySelector<HTMLElement>('#ui')!);
 const stats = new FrameStats(300);
 const statsLine = params.has('stats') ? document.createElement('div') : null;
@@ -166,7 +196,21 @@ function frame(now: number): void {
       mirror.applyChanges(changes);
       if (changes.ui) ui.show(changes.ui);
     }
-    mirror.applyFloats(floats, ids); // read the views before anything else calls into wasm
+    mirror.applyFloats(floats, ids, dt); // read the views before anything else calls into wasm
+    if (changes) {
+      if (changes.lines) extras.setLines(changes.lines);
+      if (changes.sprites) extras.setSprites(changes.sprites);
+      if (changes.effects) extras.setEffects(changes.effects);
+      if (changes.muted !== undefined) sound.setMuted(changes.muted);
+      if (changes.soundsStarted) sound.started(changes.soundsStarted);
+      if (changes.soundsStopped) sound.stopped(changes.soundsStopped);
+      if (changes.vibrations) {
+        vibrate(changes.vibrations);
+        vibrationLog.push(...changes.vibrations);
+        if (vibrationLog.length > 64) vibrationLog.splice(0, vibrationLog.length - 64);
+      }
+    }
+    extras.update(Math.min(dt, 0.1));
     const t2 = performance.now();
     renderer.render(mirror.scene, mirror.camera);
     const t3 = performance.now();

@@ -101,6 +101,88 @@ function person(shirt: number, hat: number): THREE.Group {
   );
 }
 
+// A leg or arm that swings about its top while its model moves: phase in turns, amplitude in
+// radians at full stride. SceneMirror drives them from the animator's parameters (animate).
+function limb(mesh: THREE.Object3D, phase: number, amplitude: number, top: number): THREE.Group {
+  const pivot = new THREE.Group();
+  pivot.position.set(mesh.position.x, top, mesh.position.z);
+  mesh.position.set(0, mesh.position.y - top, 0);
+  pivot.add(mesh);
+  pivot.userData.swing = { phase, amplitude };
+  return pivot;
+}
+
+// The hunter on foot: boots, jeans, a red checked shirt, arms, head and a wide-brimmed hat with
+// a rope coil on the hip.
+function hunter(): THREE.Group {
+  const skin = 0xe0b48a;
+  const legs = [0.13, -0.13].map((_x, i) =>
+    limb(group(part('box', 0x34495e, [0.2, 0.7, 0.22], [0, 0.45, 0]), part('box', 0x4a2f1b, [0.22, 0.16, 0.3], [0, 0.08, -0.04])),
+      i * 0.5, 0.7, 0.85));
+  legs.forEach((leg, i) => leg.position.set(i === 0 ? 0.13 : -0.13, 0.85, 0));
+  const arms = [0.36, -0.36].map((x, i) => limb(part('box', 0xc0392b, [0.14, 0.6, 0.16], [x, 1.1, 0]), 0.5 + i * 0.5, 0.6, 1.38));
+  return group(
+    ...legs,
+    ...arms,
+    part('box', 0xc0392b, [0.56, 0.62, 0.32], [0, 1.15, 0]),
+    part('box', 0x5a3a1e, [0.58, 0.08, 0.34], [0, 0.86, 0]), // belt
+    part('cylinder', 0xd9b26f, [0.28, 0.1, 0.28], [0.33, 0.9, 0.02]), // rope coil
+    part('box', skin, [0.3, 0.32, 0.3], [0, 1.64, 0]),
+    part('cylinder', 0x8a5a2b, [0.78, 0.05, 0.78], [0, 1.82, 0]),
+    part('cylinder', 0x8a5a2b, [0.36, 0.24, 0.36], [0, 1.95, 0]),
+    part('box', 0x222222, [0.06, 0.06, 0.02], [0.07, 1.68, -0.16]), // eyes look along -z (forward)
+    part('box', 0x222222, [0.06, 0.06, 0.02], [-0.07, 1.68, -0.16]),
+  );
+}
+
+// The rider on horseback: a brown horse with swinging legs, mane and tail, the hunter seated.
+function horseRider(): THREE.Group {
+  const coat = 0x8b5a2b;
+  const legs = ([[0.2, -0.7, 0], [-0.2, -0.7, 0.5], [0.2, 0.7, 0.5], [-0.2, 0.7, 0]] as const).map(([x, z, phase]) =>
+    limb(part('box', 0x5e3b1c, [0.16, 0.95, 0.16], [x, 0.48, z]), phase, 0.6, 0.95));
+  const rider = group(
+    part('box', 0x34495e, [0.62, 0.16, 0.22], [0, 1.62, 0]), // thighs astride
+    part('box', 0x34495e, [0.14, 0.5, 0.18], [0.31, 1.35, 0]),
+    part('box', 0x34495e, [0.14, 0.5, 0.18], [-0.31, 1.35, 0]),
+    part('box', 0xc0392b, [0.5, 0.6, 0.3], [0, 1.98, 0]),
+    part('box', 0xe0b48a, [0.3, 0.3, 0.3], [0, 2.45, -0.02]),
+    part('cylinder', 0x8a5a2b, [0.74, 0.05, 0.74], [0, 2.62, 0]),
+    part('cylinder', 0x8a5a2b, [0.34, 0.22, 0.34], [0, 2.74, 0]),
+  );
+  return group(
+    ...legs,
+    part('box', coat, [0.6, 0.6, 1.7], [0, 1.2, 0]),
+    part('box', coat, [0.3, 0.7, 0.35], [0, 1.65, -0.85]), // neck
+    part('box', 0x6e4520, [0.3, 0.3, 0.6], [0, 1.95, -1.1]), // head
+    part('box', 0x2b1a0e, [0.08, 0.5, 0.3], [0, 1.9, -0.75]), // mane
+    part('box', 0x2b1a0e, [0.12, 0.6, 0.12], [0, 1.15, 0.9]), // tail
+    part('box', 0x3b2a1a, [0.64, 0.08, 0.6], [0, 1.52, 0.05]), // saddle
+    rider,
+  );
+}
+
+// The tutorial's pointer: a bright arrow pointing down onto its target.
+function pointerArrow(): THREE.Group {
+  const head = part('cone', 0xffc107, [0.7, 0.7, 0.7], [0, 0.35, 0]);
+  head.rotation.x = Math.PI;
+  return group(head, part('box', 0xffc107, [0.22, 0.6, 0.22], [0, 1.0, 0]));
+}
+
+// Swings the model's limbs from its animator's parameters: "RunSpeed" or "IsRunning"/"isMoving".
+// A still model eases its limbs back to rest.
+export function animate(root: THREE.Object3D, params: Record<string, number | null>, time: number, dt: number): void {
+  const moving = (params.isMoving ?? 0) > 0.5 || (params.IsRunning ?? 0) > 0.5;
+  const speed = Math.max(0.3, Math.min(3, params.RunSpeed ?? 1));
+  const limbs = root.userData.limbs as THREE.Object3D[] | undefined;
+  if (!limbs) return;
+  const ease = Math.min(1, dt * 12);
+  for (const pivot of limbs) {
+    const { phase, amplitude } = pivot.userData.swing as { phase: number; amplitude: number };
+    const target = moving ? Math.sin((time * 1.6 * speed + phase) * Math.PI * 2) * amplitude * Math.min(1, speed) : 0;
+    pivot.rotation.x += (target - pivot.rotation.x) * (moving ? 1 : ease);
+  }
+}
+
 function tree(): THREE.Group {
   return group(
     part('cylinder', 0x7a5230, [0.35, 1.4, 0.35], [0, 0.7, 0]),
@@ -117,7 +199,9 @@ export const models: Record<string, ModelBuilder> = {
   Floor_Path: slab(),
   Floor_WildHunt: slab(),
   Fence: slab(),
-  Hunter: () => person(0xc0392b, 0x8a5a2b),
+  Hunter: hunter,
+  HorseRider: horseRider,
+  TutorialPointerArrow: pointerArrow,
   Customer: () => person(0x2e86c1, 0x444444),
   Horse: () => quadruped({ body: 0x8b5a2b, head: 0x6e4520, length: 1.9, height: 0.9, width: 0.55, neck: 0.5 }),
   Cow: () => quadruped({ body: 0xf4f1ea, legs: 0x333333, head: 0x2b2b2b, length: 1.6, height: 0.6, width: 0.75 }),
@@ -134,6 +218,11 @@ export const models: Record<string, ModelBuilder> = {
 
 export function buildModel(name: string): THREE.Object3D {
   const builder = models[name];
-  if (builder) return builder();
-  return slab(0xff4fa3)(); // the placeholder: a pink unit cube
+  const root = builder ? builder() : slab(0xff4fa3)(); // the placeholder: a pink unit cube
+  const limbs: THREE.Object3D[] = [];
+  root.traverse((node) => {
+    if (node.userData.swing) limbs.push(node);
+  });
+  if (limbs.length) root.userData.limbs = limbs;
+  return root;
 }

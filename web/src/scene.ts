@@ -5,7 +5,7 @@
 import * as THREE from 'three';
 
 import type { SnapshotChanges } from './changes';
-import { buildModel } from './models';
+import { animate, buildModel } from './models';
 
 const HEADER = 16;
 const STRIDE = 14;
@@ -17,6 +17,7 @@ interface Entry {
   base: THREE.Color[]; // each mesh's own colour, before the tint
   tint: [number, number, number, number];
   ownMaterials: boolean;
+  params: Record<string, number | null>; // the animator's parameters, for models with limbs
 }
 
 export class SceneMirror {
@@ -51,10 +52,21 @@ export class SceneMirror {
       this.remove(id);
       this.add(id, model);
     }
+    for (const [id, params] of changes.parameters ?? []) {
+      const entry = this.objects.get(id);
+      if (entry) entry.params = params;
+    }
   }
 
-  applyFloats(floats: Float32Array, ids: Uint32Array): void {
+  /** The first object drawing that model, in three.js space (null when none). */
+  find(model: string): THREE.Object3D | null {
+    for (const entry of this.objects.values()) if (entry.model === model) return entry.root;
+    return null;
+  }
+
+  applyFloats(floats: Float32Array, ids: Uint32Array, dt = 0): void {
     this.applyCamera(floats);
+    const time = floats[1];
     const count = Math.min(floats[0] | 0, ids.length);
     for (let i = 0; i < count; ++i) {
       const entry = this.objects.get(ids[i]) ?? this.add(ids[i], '');
@@ -64,6 +76,7 @@ export class SceneMirror {
       o.quaternion.set(-floats[f + 3], -floats[f + 4], floats[f + 5], floats[f + 6]);
       o.scale.set(floats[f + 7], floats[f + 8], floats[f + 9]);
       this.tint(entry, floats[f + 10], floats[f + 11], floats[f + 12], floats[f + 13]);
+      if (o.userData.limbs) animate(o, entry.params, time, dt);
     }
   }
 
@@ -95,7 +108,7 @@ export class SceneMirror {
       if (node instanceof THREE.Mesh) meshes.push(node);
     });
     const base = meshes.map((m) => (m.material as THREE.MeshLambertMaterial).color.clone());
-    const entry: Entry = { model, root, meshes, base, tint: [1, 1, 1, 1], ownMaterials: false };
+    const entry: Entry = { model, root, meshes, base, tint: [1, 1, 1, 1], ownMaterials: false, params: {} };
     this.objects.set(id, entry);
     this.scene.add(root);
     return entry;

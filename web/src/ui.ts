@@ -2,6 +2,7 @@
 // bottom left, which is CSS `left`/`bottom` once divided by the device-to-CSS ratio. The layer
 // only draws: pointers go to the host, whose UI does its own hit testing.
 import type { UiElement } from './changes';
+import { lookOf } from './sprites';
 
 function css([r, g, b, a]: [number, number, number, number]): string {
   const c = (v: number) => Math.round(Math.min(Math.max(v ?? 0, 0), 1) * 255);
@@ -10,7 +11,7 @@ function css([r, g, b, a]: [number, number, number, number]): string {
 
 export class UiLayer {
   private readonly nodes = new Map<number, HTMLDivElement>();
-  private elements: UiElement[] = [];
+  elements: UiElement[] = [];
   private ratio = 1; // CSS pixels per device pixel
 
   constructor(private readonly root: HTMLElement) {}
@@ -60,6 +61,7 @@ export class UiLayer {
     if (e.kind === 'text') {
       s.color = color;
       s.background = '';
+      s.opacity = '';
       node.textContent = e.text;
     } else if (e.kind === 'fill') {
       s.color = '';
@@ -73,8 +75,15 @@ export class UiLayer {
       bar.style.width = `${Math.min(Math.max(e.fill, 0), 1) * 100}%`;
       bar.style.background = color;
     } else {
+      // Images draw their sprite's picture; a picture keeps its own colours, with the element's
+      // alpha (splash pictures fade); neutral ones take the colour.
+      const look = lookOf(e.sprite);
       s.color = '';
-      s.background = color;
+      s.background = look.tint ? color : '';
+      s.backgroundImage = look.image;
+      s.backgroundSize = '100% 100%';
+      s.opacity = look.tint ? '' : String(Math.min(Math.max(e.color[3] ?? 1, 0), 1));
+      node.dataset.look = look.image ? e.sprite : 'neutral';
       node.textContent = e.text;
     }
   }

@@ -1,16 +1,30 @@
-// What the host hands the client to draw: the listed renderers at their world placement, the
-// screen labels as bottom-left rects, and the frame's sounds.
+// What the host hands the client to draw: the main camera, the listed renderers at their world
+// placement with their animator's parameters, lines, sprites and effects, the canvases' elements
+// and the screen labels as bottom-left rects, and the frame's clips, sounds and vibrations.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 #include <utility>
 
 #include "app/host/GameHost.h"
 #include "app/host/RenderSnapshotBuilder.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/Haptics.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/UiElementView.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/render/DebugLabels.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -122,8 +136,10 @@ TEST_F(SnapshotBuilderTest, LabelsBecomeTextElementsMeasuredFromTheBottomLeft)
         scene().GetService<DebugLabels>().Add({{10.0f, 20.0f}, {200.0f, 40.0f}, "12 ms", 24, Color(1.0f, 0.0f, 0.0f)});
         scene().GetService<DebugLabels>().Add({{0.0f, 1880.0f}, {100.0f, 40.0f}, "bottom", 0, Color::white()});
     });
-    ASSERT_EQ(snapshot.ui.size(), 2u);
-    const SnapshotUiElement& top = snapshot.ui[0];
+    // Labels come last, over the canvases' elements.
+    ASSERT_GE(snapshot.ui.size(), 2u);
+    const std::size_t canvas = snapshot.ui.size() - 2;
+    const SnapshotUiElement& top = snapshot.ui[canvas];
     EXPECT_EQ(top.kind, SnapshotUiKind::Text);
     EXPECT_EQ(top.text, "12 ms");
     EXPECT_EQ(top.fontSize, 24);
@@ -131,13 +147,14 @@ TEST_F(SnapshotBuilderTest, LabelsBecomeTextElementsMeasuredFromTheBottomLeft)
     EXPECT_EQ(top.y, 1920.0f - 20.0f - 40.0f);
     EXPECT_EQ(top.width, 200.0f);
     EXPECT_EQ(top.height, 40.0f);
-    EXPECT_EQ(snapshot.ui[1].y, 0.0f);
-    EXPECT_NE(snapshot.ui[0].id, snapshot.ui[1].id);
+    EXPECT_EQ(snapshot.ui[canvas + 1].y, 0.0f);
+    EXPECT_NE(snapshot.ui[canvas].id, snapshot.ui[canvas + 1].id);
 
     // Labels last one frame: the next build has none.
     host.Frame(GameHost::kFrameSeconds);
     BuildRenderSnapshot(host, snapshot);
-    EXPECT_TRUE(snapshot.ui.empty());
+    EXPECT_EQ(snapshot.ui.size(), canvas);
+    for (const SnapshotUiElement& e : snapshot.ui) EXPECT_NE(e.text, "12 ms");
 }
 
 TEST_F(SnapshotBuilderTest, CarriesTheFramesSoundStartsAndStops)
@@ -164,6 +181,251 @@ TEST_F(SnapshotBuilderTest, CarriesTheFramesSoundStartsAndStops)
     BuildRenderSnapshot(host, snapshot);
     EXPECT_TRUE(lassoVoices(snapshot.soundsStarted).empty());
     EXPECT_EQ(lassoVoices(snapshot.soundsStopped), started);
+
+    // The scene's mute travels with the records (the client silences voices already playing).
+    EXPECT_FALSE(snapshot.muted);
+    scene().GetService<AudioSystem>().SetMuted(true);
+    BuildRenderSnapshot(host, snapshot);
+    EXPECT_TRUE(snapshot.muted);
+}
+
+TEST_F(SnapshotBuilderTest, FollowsTheMainCamera)
+{
+    Camera* main = Camera::FindMain(scene());
+    ASSERT_NE(main, nullptr) << "the ranch has a camera tagged MainCamera";
+    main->fieldOfView = 33.0f;
+    main->nearClipPlane = 0.5f;
+    main->farClipPlane = 250.0f;
+    host.Frame(GameHost::kFrameSeconds);
+    BuildRenderSnapshot(host, snapshot);
+
+    const SnapshotCamera& camera = snapshot.camera;
+    const Vector3 position = main->transform().position();
+    const Quaternion rotation = main->transform().rotation();
+    EXPECT_EQ(camera.position.x, position.x);
+    EXPECT_EQ(camera.position.y, position.y);
+    EXPECT_EQ(camera.position.z, position.z);
+    EXPECT_EQ(camera.rotation.x, rotation.x);
+    EXPECT_EQ(camera.rotation.w, rotation.w);
+    EXPECT_EQ(camera.verticalFov, 33.0f);
+    EXPECT_FALSE(camera.orthographic);
+    EXPECT_EQ(camera.nearClip, 0.5f);
+    EXPECT_EQ(camera.farClip, 250.0f);
+
+    main->orthographic = true;
+    main->orthographicSize = 7.0f;
+    BuildRenderSnapshot(host, snapshot);
+    EXPECT_TRUE(snapshot.camera.orthographic);
+    EXPECT_EQ(snapshot.camera.orthographicSize, 7.0f);
+
+    // Without a main camera the default view stands in.
+    main->SetEnabled(false);
+    BuildRenderSnapshot(host, snapshot);
+    EXPECT_EQ(snapshot.camera.verticalFov, SnapshotCamera{}.verticalFov);
+    EXPECT_EQ(snapshot.camera.position.y, SnapshotCamera{}.position.y);
+}
+
+TEST_F(SnapshotBuilderTest, ObjectsCarryTheNearestAnimatorsParametersAndItsClipStarts)
+{
+    using C = AnimatorController;
+    C& controller = host.app().assets().Create<C>("Rider");
+    controller.parameters = {{.name = "IsRunning", .type = C::ParameterType::Bool},
+                             {.name = "RunSpeed", .type = C::ParameterType::Float, .floatValue = 1.5f},
+                             {.name = "Lap", .type = C::ParameterType::Int, .intValue = 3}};
+    controller.layers = {{.name = "Base",
+                          .states = {{.name = "Idle", .clip = {.name = "Idle", .length = 1.0f, .loop = true}},
+                                     {.name = "Jump", .clip = {.name = "Jump", .length = 0.5f, .loop = false}}}}};
+
+    GameObject& rider = scene().CreateObject("rider");
+    Animator& animator = rider.AddComponent<Animator>();
+    animator.SetController(&controller);
+    animator.SetBool("IsRunning", true);
+    MeshRenderer& horse = AddModel("HorseRider", {}, &rider.transform());  // a child: the animator is its parent's
+    MeshRenderer& own = AddModel("Hunter", {});
+    own.gameObject().AddComponent<Animator>().SetFloat("RunSpeed", 4.0f);  // a nearer animator wins
+    AddModel("Cow", {}, &own.transform());
+    MeshRenderer& rock = AddModel("Rock", {});
+    host.Frame(GameHost::kFrameSeconds);
+    BuildRenderSnapshot(host, snapshot);
+
+    auto value = [](const SnapshotObject* o, const char* name) {
+        for (const SnapshotParameter& p : o->parameters)
+            if (p.name == name) return p.value;
+        return -1.0f;
+    };
+    const SnapshotObject* h = Find(horse.renderId());
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(h->parameters.size(), 3u);
+    EXPECT_EQ(value(h, "IsRunning"), 1.0f);
+    EXPECT_EQ(value(h, "RunSpeed"), 1.5f);
+    EXPECT_EQ(value(h, "Lap"), 3.0f);
+    EXPECT_EQ(value(Find(own.renderId()), "RunSpeed"), 4.0f);
+    EXPECT_TRUE(Find(rock.renderId())->parameters.empty());
+
+    // The default state started with the first pass; a Play starts the next.
+    auto started = [this, &horse](const char* clip) -> const SnapshotClip* {
+        for (const SnapshotClip& c : snapshot.clipsStarted)
+            if (c.clip == clip && c.object == horse.renderId()) return &c;
+        return nullptr;
+    };
+    const SnapshotClip* idle = started("Idle");
+    ASSERT_NE(idle, nullptr);
+    EXPECT_TRUE(idle->loop);
+    Frame([&] { animator.Play("Jump"); });
+    const SnapshotClip* jump = started("Jump");
+    ASSERT_NE(jump, nullptr);
+    EXPECT_FALSE(jump->loop);
+    EXPECT_EQ(started("Idle"), nullptr);
+
+    animator.SetBool("IsRunning", false);
+    BuildRenderSnapshot(host, snapshot);
+    EXPECT_EQ(value(Find(horse.renderId()), "IsRunning"), 0.0f);
+}
+
+TEST_F(SnapshotBuilderTest, CanvasElementsComeInDrawOrderBeforeTheLabels)
+{
+    Frame([this] { scene().GetService<DebugLabels>().Add({{0.0f, 0.0f}, {100.0f, 40.0f}, "label", 0, Color::white()}); });
+    std::vector<UiElementView> views;
+    scene().GetService<UiSystem>().CollectVisible(views);
+    ASSERT_FALSE(views.empty()) << "the ranch shows its HUD";
+    ASSERT_EQ(snapshot.ui.size(), views.size() + 1);
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        const UiElementView& view = views[i];
+        const SnapshotUiElement& element = snapshot.ui[i];
+        SCOPED_TRACE(std::string(view.sprite) + std::string(view.text));
+        EXPECT_EQ(element.id, i + 1);
+        EXPECT_EQ(element.x, view.screenRect.x);
+        EXPECT_EQ(element.y, view.screenRect.y);
+        EXPECT_EQ(element.width, view.screenRect.width);
+        EXPECT_EQ(element.height, view.screenRect.height);
+        EXPECT_EQ(element.sprite, view.sprite);
+        EXPECT_EQ(element.text, view.text);
+        EXPECT_EQ(element.color, view.color);
+        EXPECT_EQ(element.interactable, view.hasButton && view.interactable);
+        const SnapshotUiKind kind = view.kind == UiElementView::Kind::Text  ? SnapshotUiKind::Text
+                                    : view.imageType == Image::Type::Filled ? SnapshotUiKind::Fill
+                                    : view.hasButton                        ? SnapshotUiKind::Button
+                                    : view.sprite.empty()                   ? SnapshotUiKind::Panel
+                                                                            : SnapshotUiKind::Image;
+        EXPECT_EQ(element.kind, kind);
+        if (kind == SnapshotUiKind::Text) {
+            EXPECT_EQ(element.fontSize, static_cast<int>(std::lround(view.fontSize * view.pixelsPerUnit)));
+        }
+    }
+    auto bySprite = [this](const char* sprite) -> const SnapshotUiElement* {
+        for (const SnapshotUiElement& e : snapshot.ui)
+            if (e.sprite == sprite) return &e;
+        return nullptr;
+    };
+    const SnapshotUiElement* settings = bySprite("Setting_Icon");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->kind, SnapshotUiKind::Button);
+    EXPECT_TRUE(settings->interactable);
+    EXPECT_EQ(bySprite("Setting_Panel"), nullptr) << "the settings panel starts closed";
+    EXPECT_EQ(snapshot.ui.back().text, "label");
+    EXPECT_EQ(snapshot.ui.back().id, views.size() + 1);
+}
+
+TEST_F(SnapshotBuilderTest, LinesSpritesAndEffectsAreInWorldSpace)
+{
+    GameObject& guide = scene().CreateObject("guide");
+    guide.transform().SetLocalPosition({5.0f, 0.0f, 0.0f});
+    LineRenderer& world = guide.AddComponent<LineRenderer>();
+    world.SetPositions({{0.0f, 1.0f, 0.0f}, {2.0f, 1.0f, 3.0f}});
+    world.startWidth = 0.5f;
+    world.endWidth = 0.25f;
+    world.color = {1.0f, 0.5f, 0.0f, 1.0f};
+    GameObject& rope = scene().CreateObject("rope", &guide.transform());
+    LineRenderer& local = rope.AddComponent<LineRenderer>();
+    local.useWorldSpace = false;
+    local.SetPositions({{1.0f, 0.0f, 0.0f}});
+
+    GameObject& marker = scene().CreateObject("marker");
+    marker.transform().SetLocalPosition({1.0f, 0.1f, 2.0f});
+    marker.transform().SetLocalScale({2.0f, 3.0f, 1.0f});
+    marker.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    SpriteRenderer& area = marker.AddComponent<SpriteRenderer>();
+    area.sprite = "TutorialArea";
+    area.size = {1.5f, 0.5f};
+    area.flipX = true;
+
+    GameObject& dust = scene().CreateObject("dust");
+    dust.transform().SetLocalPosition({-3.0f, 0.0f, 4.0f});
+    ParticleSystem& effect = dust.AddComponent<ParticleSystem>();
+    effect.looping = true;
+    effect.rateOverTime = 600.0f;
+    GameObject& spent = scene().CreateObject("spent");
+    ParticleSystem& stopped = spent.AddComponent<ParticleSystem>();
+    stopped.Stop();
+
+    host.Frame(GameHost::kFrameSeconds);
+    BuildRenderSnapshot(host, snapshot);
+
+    auto line = [this](std::uint32_t id) -> const SnapshotLine* {
+        for (const SnapshotLine& l : snapshot.lines)
+            if (l.id == id) return &l;
+        return nullptr;
+    };
+    const SnapshotLine* w = line(world.renderId());
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->points.size(), 2u);
+    EXPECT_EQ(w->points[1].x, 2.0f) << "world points stay as they are";
+    EXPECT_EQ(w->points[1].z, 3.0f);
+    EXPECT_EQ(w->startWidth, 0.5f);
+    EXPECT_EQ(w->endWidth, 0.25f);
+    EXPECT_EQ(w->color, (Color{1.0f, 0.5f, 0.0f, 1.0f}));
+    const SnapshotLine* l = line(local.renderId());
+    ASSERT_NE(l, nullptr);
+    ASSERT_EQ(l->points.size(), 1u);
+    EXPECT_NEAR(l->points[0].x, 6.0f, 1e-5f) << "local points move with the object";
+
+    const SnapshotSprite* s = nullptr;
+    for (const SnapshotSprite& candidate : snapshot.sprites)
+        if (candidate.id == area.renderId()) s = &candidate;
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->sprite, "TutorialArea");
+    EXPECT_NEAR(s->position.z, 2.0f, 1e-5f);
+    EXPECT_NEAR(s->width, 3.0f, 1e-5f);
+    EXPECT_NEAR(s->height, 1.5f, 1e-5f);
+    EXPECT_NEAR(std::abs(s->rotation.x), std::sqrt(0.5f), 1e-5f);
+    EXPECT_TRUE(s->flipX);
+    EXPECT_FALSE(s->flipY);
+
+    const SnapshotEffect* playing = nullptr;
+    const SnapshotEffect* idle = nullptr;
+    for (const SnapshotEffect& e : snapshot.effects) {
+        if (e.id == effect.renderId()) playing = &e;
+        if (e.id == stopped.renderId()) idle = &e;
+    }
+    ASSERT_NE(playing, nullptr);
+    ASSERT_NE(idle, nullptr);
+    EXPECT_TRUE(playing->playing);
+    EXPECT_GT(playing->particles, 0);
+    EXPECT_EQ(playing->position.x, -3.0f);
+    EXPECT_FALSE(idle->playing);
+
+    // Hidden ones leave the lists.
+    const std::size_t lines = snapshot.lines.size();
+    const std::size_t effects = snapshot.effects.size();
+    world.SetEnabled(false);
+    spent.SetActive(false);
+    BuildRenderSnapshot(host, snapshot);
+    EXPECT_EQ(snapshot.lines.size(), lines - 1);
+    EXPECT_EQ(snapshot.effects.size(), effects - 1);
+    EXPECT_EQ(line(world.renderId()), nullptr);
+}
+
+TEST_F(SnapshotBuilderTest, CarriesTheFramesVibrationsOnly)
+{
+    Frame([this] {
+        scene().GetService<Haptics>().Vibrate(40);
+        scene().GetService<Haptics>().Vibrate(0);  // nothing
+        scene().GetService<Haptics>().Vibrate(15);
+    });
+    EXPECT_EQ(snapshot.vibrations, (std::vector<int>{40, 15}));
+    host.Frame(GameHost::kFrameSeconds);
+    BuildRenderSnapshot(host, snapshot);
+    EXPECT_TRUE(snapshot.vibrations.empty());
 }
 
 }  // namespace
