@@ -1,36 +1,18 @@
 // What the browser pays per frame on the C++ side besides the game itself: building the render
-// snapshot from the scene and packing it for JavaScript, with 0 to 10,000 drawn objects that all
-// move every frame. BM_FrameAndSnapshot is the whole per-frame cost of the module (the same scene
+// snapshot from the scene (camera, objects with their animator parameters, lines, sprites,
+// effects, the HUD's elements) and packing it for JavaScript, with 0 to 10,000 drawn objects
+// that all move every frame. With 0 it is the ranch alone. BM_FrameAndSnapshot is the whole per-frame cost of the module (the same scene
 // the browser test measures with ?probes=200).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "app/host/GameHost.h"
 #include "app/host/RenderSnapshotBuilder.h"
+#include "bench/AllocationCounter.h"
 #include "engine/store/MemoryStore.h"
 #include "web/bindings/ProbeObjects.h"
 #include "web/bindings/SnapshotPacker.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// Heap allocations inside the timed loops are counted through the global operator new; the
-// replacement pair uses malloc/free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -44,6 +26,7 @@ struct ProbeScene {
         host.Frame(GameHost::kFrameSeconds);  // the boot scene hands over to the ranch
         SpawnProbeObjects(host, count);
         host.Frame(GameHost::kFrameSeconds);
+        host.Frame(GameHost::kFrameSeconds);  // the first frames' clip and music starts are over
         BuildRenderSnapshot(host, snapshot);
         packer.Pack(snapshot);  // the first pack names every model; later ones only move
     }
@@ -51,14 +34,14 @@ struct ProbeScene {
 
 void CountAllocations(benchmark::State& state, long before)
 {
-    state.counters["allocs_per_iter"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
+    state.counters["allocs_per_iter"] = benchmark::Counter(static_cast<double>(AllocationCount() - before) /
                                                            static_cast<double>(state.iterations()));
 }
 
 void BM_BuildSnapshot(benchmark::State& state)
 {
     ProbeScene s(static_cast<int>(state.range(0)));
-    const long before = g_allocations.load();
+    const long before = AllocationCount();
     for (auto _ : state) {
         BuildRenderSnapshot(s.host, s.snapshot);
         benchmark::DoNotOptimize(s.snapshot.objects.data());
@@ -71,7 +54,7 @@ BENCHMARK(BM_BuildSnapshot)->Arg(0)->Arg(200)->Arg(10000);
 void BM_PackSnapshot(benchmark::State& state)
 {
     ProbeScene s(static_cast<int>(state.range(0)));
-    const long before = g_allocations.load();
+    const long before = AllocationCount();
     for (auto _ : state) {
         s.packer.Pack(s.snapshot);
         benchmark::DoNotOptimize(s.packer.floats().data());
