@@ -100,6 +100,36 @@ async function touch(cdp, type, points) {
   });
 }
 
+// A UI element of the host's last snapshot by sprite name, with its rect in CSS pixels from the top left.
+async function uiElement(page, sprite) {
+  return page.evaluate(([name, scale, height]) => {
+    const e = window.lasso.ui().find((u) => u.sprite === name);
+    if (!e) return null;
+    return { ...e, cssX: e.x / scale, cssY: height - (e.y + e.h) / scale, cssW: e.w / scale, cssH: e.h / scale };
+  }, [sprite, PHONE.scale, PHONE.height]);
+}
+
+async function tap(cdp, page, x, y) {
+  await touch(cdp, 'touchStart', [[x, y]]);
+  await waitFrames(page, 2);
+  await touch(cdp, 'touchEnd', []);
+  await waitFrames(page, 2);
+}
+
+// Pixels that differ by more than a little inside a box of the two screenshots (device pixels).
+function differingPixels(a, b, box) {
+  let count = 0;
+  let total = 0;
+  for (let y = Math.max(0, box.y0); y < Math.min(a.height, box.y1); ++y)
+    for (let x = Math.max(0, box.x0); x < Math.min(a.width, box.x1); ++x) {
+      ++total;
+      const p = a.pixel(x, y);
+      const q = b.pixel(x, y);
+      if (Math.max(Math.abs(p[0] - q[0]), Math.abs(p[1] - q[1]), Math.abs(p[2] - q[2])) > 30) ++count;
+    }
+  return { count, total };
+}
+
 async function main() {
   expect(fs.existsSync(path.join(options.root, 'index.html')), `${options.root}/index.html is missing: build the client first`);
   expect(fs.existsSync(options.chromium), `${options.chromium} not found (Debian package chromium)`);
@@ -170,6 +200,86 @@ async function main() {
       expect(after.downs === before.downs + 1 && after.ups === before.ups + 1,
         `downs +${after.downs - before.downs}, ups +${after.ups - before.ups}`);
       expect(Math.abs(after.lastX - 110 * PHONE.scale) < 2, `the last position came from the second finger (x ${after.lastX})`);
+    });
+
+    await check('dragging the joystick area walks the hunter, and the screen shows it', async () => {
+      await waitFrames(page, 5);
+      const before = await page.evaluate(() => window.lasso.locate('Hunter'));
+      expect(before, 'no Hunter model in the scene');
+      const shotBefore = await screenshot(page, 'phone-walk-before.png');
+      // A drag to the right of the press, held while the hunter walks.
+      const start = [195, 620];
+      await touch(cdp, 'touchStart', [start]);
+      for (let i = 1; i <= 8; ++i) {
+        await touch(cdp, 'touchMove', [[start[0] + i * 10, start[1] - i * 4]]);
+        await waitFrames(page, 1);
+      }
+      await waitFrames(page, 40);
+      const during = await page.evaluate(() => window.lasso.locate('Hunter'));
+      const shotAfter = await screenshot(page, 'phone-walk-after.png');
+      await touch(cdp, 'touchEnd', []);
+      await waitFrames(page, 2);
+      const moved = Math.hypot(during.x - before.x, during.z - before.z);
+      expect(moved > 1, `the hunter moved ${moved.toFixed(2)} m (from ${before.x.toFixed(2)}, ${before.z.toFixed(2)} to ${during.x.toFixed(2)}, ${during.z.toFixed(2)})`);
+      // Where the hunter stood and stands: the pixels changed (it walked, turned, swings its legs).
+      const k = PHONE.scale;
+      const box = {
+        x0: Math.floor((Math.min(before.screenX, during.screenX) - 40) * k),
+        x1: Math.ceil((Math.max(before.screenX, during.screenX) + 40) * k),
+        y0: Math.floor((Math.min(before.screenY, during.screenY) - 90) * k),
+        y1: Math.ceil((Math.max(before.screenY, during.screenY) + 20) * k),
+      };
+      const { count, total } = differingPixels(shotBefore, shotAfter, box);
+      expect(total > 0 && count > total * 0.02, `only ${count} of ${total} pixels around the hunter changed`);
+    });
+
+    await check('tapping the settings icon, then the sound toggle, stores the sound off and keeps its picture over a reload', async () => {
+      const icon = await uiElement(page, 'Setting_Icon');
+      expect(icon, 'no Setting_Icon element');
+      const iconNode = await page.evaluate(() => document.querySelector('#ui > [data-sprite="Setting_Icon"]')?.dataset.look);
+      expect(iconNode === 'Setting_Icon', `the settings icon draws as ${iconNode}`);
+      await tap(cdp, page, icon.cssX + icon.cssW / 2, icon.cssY + icon.cssH / 2);
+      await waitFrames(page, 40); // the panel opens
+      const before = await page.evaluate(() => window.lasso.getStoreInt('Sound', 1));
+      const toggle = (await uiElement(page, 'Setting_Sound_On')) ?? (await uiElement(page, 'Setting_Sound_Off'));
+      expect(toggle, `no sound toggle on the open panel: ${JSON.stringify(await page.evaluate(() => window.lasso.ui().map((u) => u.sprite)))}`);
+      expect(toggle.sprite === (before ? 'Setting_Sound_On' : 'Setting_Sound_Off'), `stored ${before}, the toggle shows ${toggle.sprite}`);
+      await tap(cdp, page, toggle.cssX + toggle.cssW / 2, toggle.cssY + toggle.cssH / 2);
+      await waitFrames(page, 5);
+      const want = before ? 0 : 1;
+      const wantSprite = want ? 'Setting_Sound_On' : 'Setting_Sound_Off';
+      const stored = await page.evaluate(() => window.lasso.getStoreInt('Sound', -1));
+      expect(stored === want, `Sound is ${stored} after the tap, expected ${want}`);
+      expect(await uiElement(page, wantSprite), `the toggle does not show ${wantSprite}`);
+      await screenshot(page, 'phone-settings.png');
+      expect(await page.evaluate(() => window.lasso.audioUnlocked()), 'the first touch did not start audio');
+
+      await page.reload();
+      await waitReady(page);
+      await waitFrames(page, 10);
+      const reloaded = await page.evaluate(() => window.lasso.getStoreInt('Sound', -1));
+      expect(reloaded === want, `Sound is ${reloaded} after the reload`);
+      const icon2 = await uiElement(page, 'Setting_Icon');
+      await tap(cdp, page, icon2.cssX + icon2.cssW / 2, icon2.cssY + icon2.cssH / 2);
+      await waitFrames(page, 40);
+      const shown = await uiElement(page, wantSprite);
+      expect(shown, `after the reload the toggle does not show ${wantSprite}`);
+      const look = await page.evaluate((name) => {
+        const node = document.querySelector(`#ui > [data-sprite="${name}"]`);
+        return node && { look: node.dataset.look, image: getComputedStyle(node).backgroundImage.slice(0, 30) };
+      }, wantSprite);
+      expect(look && look.look === wantSprite && look.image.startsWith('url('), `the toggle draws as ${JSON.stringify(look)}`);
+      await screenshot(page, 'phone-settings-reloaded.png');
+      if (!want) {
+        // Muted: what starts from now on is silent (the tap's click included).
+        const sounds = await page.evaluate(() => window.lasso.sounds());
+        expect(sounds.every((s) => !s.audible), `audible while muted: ${JSON.stringify(sounds.filter((s) => s.audible))}`);
+      }
+      // Put the sound back for whoever runs next in this profile (the context is fresh anyway).
+      const again = await uiElement(page, wantSprite);
+      await tap(cdp, page, again.cssX + again.cssW / 2, again.cssY + again.cssH / 2);
+      await waitFrames(page, 5);
+      expect(await page.evaluate(() => window.lasso.getStoreInt('Sound', -1)) === before, 'the second tap did not restore the sound setting');
     });
 
     await check('a stored value survives a reload (localStorage)', async () => {
