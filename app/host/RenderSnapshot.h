@@ -54,6 +54,8 @@ struct SnapshotUiElement {
     std::string sprite;
     std::string text;
     int fontSize = 0;  // pixels; 0 lets the client choose
+    // Text placement in the rect: row (upper, middle, lower) × 3 + column (left, centre, right).
+    std::uint8_t align = 0;
     float fill = 1.0f;  // 0..1, for fill bars
     engine::Color color = engine::Color::white();
     bool interactable = false;

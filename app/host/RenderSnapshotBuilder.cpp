@@ -219,6 +219,7 @@ std::size_t FillCanvasUi(engine::Scene& scene, std::vector<SnapshotUiElement>& u
         element.sprite.assign(view.sprite.data(), view.sprite.size());
         element.text.assign(view.text.data(), view.text.size());
         element.fontSize = static_cast<int>(std::lround(static_cast<float>(view.fontSize) * view.pixelsPerUnit));
+        element.align = static_cast<std::uint8_t>(view.alignment);  // the engine lists them in that order
         element.fill = element.kind == SnapshotUiKind::Fill ? view.fillAmount : 1.0f;
         element.color = view.color;
         element.interactable = view.hasButton && view.interactable;
@@ -245,6 +246,7 @@ std::size_t FillLabels(engine::Scene& scene, int screenHeight, std::size_t first
         element.sprite.clear();
         element.text = label.text;
         element.fontSize = label.fontSize;
+        element.align = 0;
         element.fill = 1.0f;
         element.color = label.color;
         element.interactable = false;

@@ -19,7 +19,7 @@ bool SameParameters(const std::vector<SnapshotParameter>& a, const std::vector<S
 bool SameElement(const SnapshotUiElement& a, const SnapshotUiElement& b)
 {
     return a.id == b.id && a.kind == b.kind && a.x == b.x && a.y == b.y && a.width == b.width &&
-           a.height == b.height && a.sprite == b.sprite && a.text == b.text && a.fontSize == b.fontSize &&
+           a.height == b.height && a.sprite == b.sprite && a.text == b.text && a.fontSize == b.fontSize && a.align == b.align &&
            a.fill == b.fill && SameColor(a.color, b.color) && a.interactable == b.interactable;
 }
 
@@ -186,6 +186,7 @@ void SnapshotPacker::Pack(const RenderSnapshot& snapshot)
                           {"sprite", e.sprite},
                           {"text", e.text},
                           {"fontSize", e.fontSize},
+                          {"align", e.align},
                           {"fill", e.fill},
                           {"color", Rgba(e.color)},
                           {"interactable", e.interactable}});

@@ -10,6 +10,7 @@ export interface UiElement {
   sprite: string;
   text: string;
   fontSize: number;
+  align: number; // row (upper, middle, lower) × 3 + column (left, centre, right)
   fill: number;
   color: [number, number, number, number];
   interactable: boolean;

@@ -59,6 +59,11 @@ export class UiLayer {
     s.fontSize = e.fontSize > 0 ? `${e.fontSize * k}px` : '';
     const color = css(e.color);
     if (e.kind === 'text') {
+      const align = Math.min(Math.max(e.align ?? 0, 0), 8);
+      const place = ['flex-start', 'center', 'flex-end'];
+      s.alignItems = place[Math.floor(align / 3)];
+      s.justifyContent = place[align % 3];
+      s.textAlign = ['left', 'center', 'right'][align % 3];
       s.color = color;
       s.background = '';
       s.opacity = '';

@@ -310,6 +310,14 @@ TEST_F(SnapshotBuilderTest, CanvasElementsComeInDrawOrderBeforeTheLabels)
         EXPECT_EQ(element.kind, kind);
         if (kind == SnapshotUiKind::Text) {
             EXPECT_EQ(element.fontSize, static_cast<int>(std::lround(view.fontSize * view.pixelsPerUnit)));
+            const int row = element.align / 3;
+            const int column = element.align % 3;
+            const std::string name = std::to_string(row) + std::to_string(column);
+            using A = Text::Alignment;
+            const A alignments[3][3] = {{A::UpperLeft, A::UpperCenter, A::UpperRight},
+                                        {A::MiddleLeft, A::MiddleCenter, A::MiddleRight},
+                                        {A::LowerLeft, A::LowerCenter, A::LowerRight}};
+            EXPECT_EQ(alignments[row][column], view.alignment) << name;
         }
     }
     auto bySprite = [this](const char* sprite) -> const SnapshotUiElement* {
@@ -323,6 +331,7 @@ TEST_F(SnapshotBuilderTest, CanvasElementsComeInDrawOrderBeforeTheLabels)
     EXPECT_TRUE(settings->interactable);
     EXPECT_EQ(bySprite("Setting_Panel"), nullptr) << "the settings panel starts closed";
     EXPECT_EQ(snapshot.ui.back().text, "label");
+    EXPECT_EQ(snapshot.ui.back().align, 0);
     EXPECT_EQ(snapshot.ui.back().id, views.size() + 1);
 }
 
