@@ -18,6 +18,7 @@
 #include "engine/app/Application.h"
 #include "engine/math/Mathf.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
@@ -152,6 +153,25 @@ TEST_F(WildHuntGroundTest, TheNorthGullyIsCrossedOnlyWithTheJumpBit)
     const float x = (ravine.min.x + ravine.max.x) * 0.5f;
     EXPECT_EQ(PathStatus({x, 0, ravine.max.y + 3}, {x, 0, ravine.min.y - 3}, Areas::Mask(Areas::WildHunt), path),
               engine::NavMeshPathStatus::Complete);
+}
+
+TEST_F(WildHuntGroundTest, AnAgentThatDoesNotCrossLinksByItselfWaitsAtTheGullyInAJumpPoint)
+{
+    engine::GameObject& animal = app.activeScene().CreateObject("Animal");
+    animal.transform().SetPosition({-66, 0, 2});
+    auto& agent = animal.AddComponent<engine::NavMeshAgent>();
+    agent.autoTraverseOffMeshLink = false;  // as a walking animal: the jump state does the crossing
+    agent.areaMask = Areas::Mask(Areas::WildHunt) | Areas::Mask(Areas::Jump);
+    agent.speed = 8.0f;
+    ASSERT_TRUE(agent.SetDestination({-86, 0, 2}));
+    for (int frame = 0; frame < 300 && !agent.isOnOffMeshLink(); ++frame) app.Frame(1.0 / 60.0);
+
+    ASSERT_TRUE(agent.isOnOffMeshLink());
+    const engine::OffMeshLinkData& link = agent.currentOffMeshLinkData();
+    EXPECT_GT(link.startPos.x, content.gullies[0].max.x);  // still on this side
+    EXPECT_LT(link.endPos.x, content.gullies[0].min.x);
+    EXPECT_TRUE(physics->CheckSphere(link.startPos, 0.2f, engine::LayerMask::Layer(RanchLayers::JumpPoint)));
+    EXPECT_TRUE(physics->CheckSphere(link.endPos, 0.2f, engine::LayerMask::Layer(RanchLayers::JumpPoint)));
 }
 
 TEST_F(WildHuntGroundTest, JumpPointsStandAtBothEndsOfEveryLinkFacingAwayFromTheGully)
