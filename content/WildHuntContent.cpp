@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "animals/NavMeshAreas.h"
 #include "animals/spawning/WalkablePointsHandler.h"
 #include "animals/spawning/WildHuntData.h"
 #include "content/RanchLayers.h"
@@ -12,6 +13,14 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
+
+// The areas painted here are the ones the game's flags name.
+static_assert(RanchNavAreas::Mask(RanchNavAreas::Walkable) == AreaMask(NavMeshAreas::Walkable));
+static_assert(RanchNavAreas::Mask(RanchNavAreas::NotWalkable) == AreaMask(NavMeshAreas::NotWalkable));
+static_assert(RanchNavAreas::Mask(RanchNavAreas::Jump) == AreaMask(NavMeshAreas::Jump));
+static_assert(RanchNavAreas::Mask(RanchNavAreas::WildHunt) == AreaMask(NavMeshAreas::WildHunt));
+static_assert(RanchNavAreas::Mask(RanchNavAreas::Pasture) == AreaMask(NavMeshAreas::Pasture));
+static_assert(RanchNavAreas::NotWalkable == engine::NavMesh::kNotWalkableArea && RanchNavAreas::Jump == engine::NavMesh::kJumpArea);
 
 namespace {
 

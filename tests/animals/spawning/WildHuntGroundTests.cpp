@@ -9,6 +9,7 @@
 #include <set>
 
 #include "animals/AnimalInfo.h"
+#include "animals/NavMeshAreas.h"
 #include "animals/spawning/WalkablePointsHandler.h"
 #include "animals/spawning/WildHuntData.h"
 #include "content/RanchLayers.h"
@@ -104,7 +105,7 @@ struct WildHuntGroundTest : ::testing::Test {
 
 TEST_F(WildHuntGroundTest, TheMarketReachesTheWildOverThePath)
 {
-    const int mask = Areas::Mask(Areas::Walkable) | Areas::Mask(Areas::WildHunt) | Areas::Mask(Areas::Jump);
+    const int mask = AreaMask(NavMeshAreas::Walkable | NavMeshAreas::WildHunt | NavMeshAreas::Jump);
     engine::NavMeshPath path;
     EXPECT_EQ(PathStatus(RanchLayout::PlayerStart(), RanchLayout::WildCentre(), mask, path),
               engine::NavMeshPathStatus::Complete);
@@ -113,7 +114,7 @@ TEST_F(WildHuntGroundTest, TheMarketReachesTheWildOverThePath)
     EXPECT_EQ(mesh->AreaAt(RanchLayout::WildCentre()), Areas::WildHunt);
     // Wild animals keep to the wild: their mask has no way onto the path.
     const Vector3 onThePath(-29, 0, 0);
-    PathStatus(RanchLayout::WildCentre(), onThePath, Areas::Mask(Areas::WildHunt) | Areas::Mask(Areas::Jump), path);
+    PathStatus(RanchLayout::WildCentre(), onThePath, AreaMask(NavMeshAreas::WildHunt | NavMeshAreas::Jump), path);
     ASSERT_FALSE(path.corners.empty());
     EXPECT_LT(path.corners.back().x, -RanchLayout::kPathEnd);  // it ends at the wild's edge
 }
@@ -142,8 +143,8 @@ TEST_F(WildHuntGroundTest, TheNorthGullyIsCrossedOnlyWithTheJumpBit)
     const Vector3 south(gully.max.x + 8.0f, 0, 5), north(gully.min.x - 6.0f, 0, 5);
     EXPECT_EQ(mesh->AreaAt({(gully.min.x + gully.max.x) * 0.5f, 0, 5}), Areas::NotWalkable);
     engine::NavMeshPath path;
-    EXPECT_EQ(PathStatus(south, north, Areas::Mask(Areas::WildHunt), path), engine::NavMeshPathStatus::Partial);
-    ASSERT_EQ(PathStatus(south, north, Areas::Mask(Areas::WildHunt) | Areas::Mask(Areas::Jump), path),
+    EXPECT_EQ(PathStatus(south, north, AreaMask(NavMeshAreas::WildHunt), path), engine::NavMeshPathStatus::Partial);
+    ASSERT_EQ(PathStatus(south, north, AreaMask(NavMeshAreas::WildHunt | NavMeshAreas::Jump), path),
               engine::NavMeshPathStatus::Complete);
     int links = 0;
     for (int link : path.segmentLinks) links += link >= 0;
@@ -151,7 +152,7 @@ TEST_F(WildHuntGroundTest, TheNorthGullyIsCrossedOnlyWithTheJumpBit)
     // The ravine is a shortcut: it can be walked around.
     const WildHuntGully& ravine = content.gullies[1];
     const float x = (ravine.min.x + ravine.max.x) * 0.5f;
-    EXPECT_EQ(PathStatus({x, 0, ravine.max.y + 3}, {x, 0, ravine.min.y - 3}, Areas::Mask(Areas::WildHunt), path),
+    EXPECT_EQ(PathStatus({x, 0, ravine.max.y + 3}, {x, 0, ravine.min.y - 3}, AreaMask(NavMeshAreas::WildHunt), path),
               engine::NavMeshPathStatus::Complete);
 }
 
@@ -161,7 +162,7 @@ TEST_F(WildHuntGroundTest, AnAgentThatDoesNotCrossLinksByItselfWaitsAtTheGullyIn
     animal.transform().SetPosition({-66, 0, 2});
     auto& agent = animal.AddComponent<engine::NavMeshAgent>();
     agent.autoTraverseOffMeshLink = false;  // as a walking animal: the jump state does the crossing
-    agent.areaMask = Areas::Mask(Areas::WildHunt) | Areas::Mask(Areas::Jump);
+    agent.areaMask = AreaMask(NavMeshAreas::WildHunt | NavMeshAreas::Jump);
     agent.speed = 8.0f;
     ASSERT_TRUE(agent.SetDestination({-86, 0, 2}));
     for (int frame = 0; frame < 300 && !agent.isOnOffMeshLink(); ++frame) app.Frame(1.0 / 60.0);
