@@ -148,6 +148,11 @@ TEST_F(AnimalCounterTest, TheFirstCatchShowsTheIconAtZeroAndUnloadingLeavesItAtZ
     EXPECT_EQ(icon->myText->text, "0");
     for (int i = 0; i < 10; ++i) app.Frame(kDt);
     EXPECT_TRUE(icon->gameObject().activeInHierarchy());
+
+    // A change for a kind that has no icon shows nothing (and does not fail).
+    OnAnimalCounterChanged::Invoke(&Info(AnimalKind::Rhino), -1);
+    EXPECT_EQ(Icon(AnimalKind::Rhino), nullptr);
+    EXPECT_EQ(counter->GetIconSize(AnimalKind::Rhino).x, 0.0f);
 }
 
 TEST_F(AnimalCounterTest, IconsLineUpInTheOrderOfFirstCatches)
