@@ -1,0 +1,185 @@
+#include "content/HuntFeedbackContent.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/app/Application.h"
+#include "engine/assets/Assets.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "hunting/feedback/AnimalLock.h"
+#include "hunting/feedback/AnimalLockHandler.h"
+#include "hunting/feedback/AnimalsHP.h"
+#include "hunting/feedback/AnimalsHPHandler.h"
+#include "hunting/feedback/CharacterMaxSign.h"
+#include "hunting/feedback/CharacterMaxSignHandler.h"
+#include "hunting/feedback/TubeRenderer.h"
+
+namespace {
+
+const HuntFeedbackTuning kTuning{
+    // Just above an animal's head at the usual camera distance, clear of its body.
+    .catchBarOffset = {0.0f, 90.0f, 0.0f},
+    .catchBarSize = {120.0f, 16.0f},  // readable at a glance without hiding the animal
+    .lockSignSize = {72.0f, 72.0f},
+    .lockTextSize = 30,
+    .maxSignSize = {180.0f, 64.0f},
+    .maxTextSize = 34,
+    .ropeSides = 6,       // a thin rope: six sides look round from the follow camera
+    .ropeRadius = 0.04f,  // metres
+};
+
+constexpr int kCatchBarPool = 3;  // several animals can be in the cone at once
+constexpr int kLockSignPool = 2;
+
+engine::RectTransform& AddRect(engine::GameObject& object, engine::Vector2 size)
+{
+    auto& rect = object.AddComponent<engine::RectTransform>();
+    rect.SetSizeDelta(size);
+    return rect;
+}
+
+engine::RectTransform& AddFullRect(engine::GameObject& object)
+{
+    auto& rect = object.AddComponent<engine::RectTransform>();
+    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
+    return rect;
+}
+
+engine::Image& AddPicture(engine::GameObject& object, const char* sprite)
+{
+    auto& image = object.AddComponent<engine::Image>();
+    image.sprite = sprite;
+    image.raycastTarget = false;  // the joystick lies underneath
+    return image;
+}
+
+engine::Text& AddLabel(engine::GameObject& object, const char* text, int size)
+{
+    AddFullRect(object);
+    auto& label = object.AddComponent<engine::Text>();
+    label.text = text;
+    label.fontSize = size;
+    label.alignment = engine::Text::Alignment::MiddleCenter;
+    label.raycastTarget = false;
+    return label;
+}
+
+}  // namespace
+
+const HuntFeedbackTuning& HuntFeedbackValues() { return kTuning; }
+
+AnimalsHP& CreateAnimalsHPPrefab(engine::Assets& assets)
+{
+    if (auto* existing = assets.Find<engine::Prefab>("AnimalsHP"))
+        if (auto* bar = existing->GetComponent<AnimalsHP>()) return *bar;
+    engine::Prefab& prefab = assets.CreatePrefab("AnimalsHP", [](engine::GameObject& root) {
+        AddRect(root, kTuning.catchBarSize);
+        AddPicture(root, "CatchBar_Back");
+        engine::GameObject& fillObject = root.CreateChild("Fill");
+        AddFullRect(fillObject);
+        auto& fill = AddPicture(fillObject, "CatchBar_Fill");
+        fill.type = engine::Image::Type::Filled;
+        fill.fillMethod = engine::Image::FillMethod::Horizontal;
+        fill.fillOrigin = 0;  // drains toward the left
+        auto& bar = root.AddComponent<AnimalsHP>();
+        bar.initialPoolSize = kCatchBarPool;
+        bar.barImage = &fill;
+    });
+    return *prefab.GetComponent<AnimalsHP>();
+}
+
+AnimalLock& CreateAnimalLockPrefab(engine::Assets& assets)
+{
+    if (auto* existing = assets.Find<engine::Prefab>("AnimalLock"))
+        if (auto* lock = existing->GetComponent<AnimalLock>()) return *lock;
+    engine::Prefab& prefab = assets.CreatePrefab("AnimalLock", [](engine::GameObject& root) {
+        AddRect(root, kTuning.lockSignSize);
+        AddPicture(root, "LockSign");
+        auto& animation = root.AddComponent<engine::Animation>();
+        animation.clip = {.name = "LockSignPop", .length = 0.3f};
+        animation.playAutomatically = false;  // the sign plays it when it is placed
+        engine::GameObject& textObject = root.CreateChild("LevelText");
+        auto& text = AddLabel(textObject, "", kTuning.lockTextSize);
+        auto& lock = root.AddComponent<AnimalLock>();
+        lock.initialPoolSize = kLockSignPool;
+        lock.levelText = &text;
+        lock.myAnimation = &animation;
+    });
+    return *prefab.GetComponent<AnimalLock>();
+}
+
+CharacterMaxSign& CreateCharacterMaxSignPrefab(engine::Assets& assets)
+{
+    if (auto* existing = assets.Find<engine::Prefab>("CharacterMaxSign"))
+        if (auto* sign = existing->GetComponent<CharacterMaxSign>()) return *sign;
+    engine::Prefab& prefab = assets.CreatePrefab("CharacterMaxSign", [](engine::GameObject& root) {
+        AddRect(root, kTuning.maxSignSize);
+        AddPicture(root, "MaxSign");
+        auto& animation = root.AddComponent<engine::Animation>();
+        constexpr float kSpawnLength = 0.35f;
+        animation.clip = {.name = "SpawnAnim",
+                          .length = kSpawnLength,
+                          .events = {{.time = kSpawnLength, .functionName = "OnSPawnAnimEnd"}}};
+        animation.clips.push_back({.name = "MaxSignBounce", .length = 0.6f, .loop = true});
+        animation.playAutomatically = false;
+        engine::GameObject& textObject = root.CreateChild("MaxText");
+        AddLabel(textObject, "Maxed!", kTuning.maxTextSize);
+        auto& sign = root.AddComponent<CharacterMaxSign>();
+        sign.initialPoolSize = 1;  // one sign at a time
+        sign.myAnimation = &animation;
+    });
+    return *prefab.GetComponent<CharacterMaxSign>();
+}
+
+engine::Material& CreateRopeMaterial(engine::Assets& assets)
+{
+    if (auto* existing = assets.Find<engine::Material>("RopeMaterial")) return *existing;
+    auto& material = assets.Create<engine::Material>("RopeMaterial");
+    material.color = {0.72f, 0.56f, 0.34f};  // sun-bleached hemp
+    return material;
+}
+
+TubeRenderer& AddRopeTube(engine::GameObject& parent, engine::Assets& assets)
+{
+    engine::GameObject& object = parent.CreateChild("FireRopePart");
+    auto& renderer = object.AddComponent<engine::MeshRenderer>();
+    renderer.SetSharedMaterial(&CreateRopeMaterial(assets));
+    auto& tube = object.AddComponent<TubeRenderer>();
+    tube.SetSides(kTuning.ropeSides);
+    tube._radiusOne = kTuning.ropeRadius;
+    tube._radiusTwo = kTuning.ropeRadius;
+    tube._useWorldSpace = true;
+    return tube;
+}
+
+HuntFeedback AddHuntFeedback(engine::Scene& scene, engine::Canvas& hud, engine::Camera& mainCamera)
+{
+    engine::Assets& assets = scene.app().assets();
+    HuntFeedback feedback;
+
+    engine::GameObject& bars = hud.gameObject().CreateChild("AnimalsHPHandler");
+    AddFullRect(bars);
+    feedback.catchBars = &bars.AddComponent<AnimalsHPHandler>();
+    feedback.catchBars->animalsHPPrefab = &CreateAnimalsHPPrefab(assets);
+    feedback.catchBars->mainCamera = &mainCamera;
+    feedback.catchBars->offset = kTuning.catchBarOffset;
+
+    engine::GameObject& locks = hud.gameObject().CreateChild("AnimalLockHandler");
+    AddFullRect(locks);
+    feedback.lockSigns = &locks.AddComponent<AnimalLockHandler>();
+    feedback.lockSigns->animalLockPrefab = &CreateAnimalLockPrefab(assets);
+    feedback.lockSigns->camera = &mainCamera;
+
+    engine::GameObject& maxSign = hud.gameObject().CreateChild("CharacterMaxSignHandler");
+    AddFullRect(maxSign);
+    feedback.maxSign = &maxSign.AddComponent<CharacterMaxSignHandler>();
+    feedback.maxSign->maxSignPrefab = &CreateCharacterMaxSignPrefab(assets);
+    feedback.maxSign->mainCamera = &mainCamera;
+    return feedback;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Catch feedback: the catch bar, the level-lock sign and the full-backpack sign on the HUD, and
+// the lasso's rope tube.
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class Assets;
+class Camera;
+class Canvas;
+class GameObject;
+class Material;
+class Scene;
+}  // namespace engine
+class AnimalLock;
+class AnimalLockHandler;
+class AnimalsHP;
+class AnimalsHPHandler;
+class CharacterMaxSign;
+class CharacterMaxSignHandler;
+class TubeRenderer;
+
+struct HuntFeedbackTuning {
+    engine::Vector3 catchBarOffset;  // screen pixels from the animal's node
+    engine::Vector2 catchBarSize;    // canvas units
+    engine::Vector2 lockSignSize;
+    int lockTextSize;
+    engine::Vector2 maxSignSize;
+    int maxTextSize;
+    int ropeSides;
+    float ropeRadius;
+};
+const HuntFeedbackTuning& HuntFeedbackValues();
+
+// "AnimalsHP": a "CatchBar_Back" rectangle with a horizontally filled "CatchBar_Fill" image.
+AnimalsHP& CreateAnimalsHPPrefab(engine::Assets& assets);
+// "AnimalLock": the "LockSign" picture with the level text and a pop-up clip.
+AnimalLock& CreateAnimalLockPrefab(engine::Assets& assets);
+// "CharacterMaxSign": the "MaxSign" picture saying "Maxed!", with "SpawnAnim" (its end calls
+// OnSPawnAnimEnd) and the looping "MaxSignBounce".
+CharacterMaxSign& CreateCharacterMaxSignPrefab(engine::Assets& assets);
+// "RopeMaterial": the lasso rope's look.
+engine::Material& CreateRopeMaterial(engine::Assets& assets);
+
+// A "FireRopePart" child of parent drawing the rope tube (two points, world space).
+TubeRenderer& AddRopeTube(engine::GameObject& parent, engine::Assets& assets);
+
+struct HuntFeedback {
+    AnimalsHPHandler* catchBars = nullptr;
+    AnimalLockHandler* lockSigns = nullptr;
+    CharacterMaxSignHandler* maxSign = nullptr;
+};
+// The three sign spawners, full-size rectangles under the HUD canvas: "AnimalsHPHandler",
+// "AnimalLockHandler", "CharacterMaxSignHandler". Add them before the splash handler, so the
+// flying pictures pass over the signs.
+HuntFeedback AddHuntFeedback(engine::Scene& scene, engine::Canvas& hud, engine::Camera& mainCamera);
