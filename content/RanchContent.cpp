@@ -33,6 +33,10 @@ RanchContent LoadRanchContent(engine::Application& app)
     content.characters = CreateCharacterContent(app.assets());
     content.audio = CreateRanchAudio(app.assets());
     content.animalSplash = &CreateAnimalSplashData(app.assets());
+    content.wildHunt = CreateWildHuntContent(app.assets());
+    content.animals = CreateAnimalContent(app.assets());
+    const AnimalContent& animals = content.animals;
+    AssignWildHuntAnimalInfos(content.wildHunt, [&animals](AnimalKind kind) { return animals.InfoOf(kind); });
 
     // Build index 0: the boot scene hands over to the ranch on its first frame.
     content.bootScene = app.AddScene({"Boot", [](engine::Scene& scene) {
@@ -45,11 +49,14 @@ RanchContent LoadRanchContent(engine::Application& app)
                                            AddEventsManager(scene);
                                            AddAudioManager(scene, content.audio);
                                            AddRanchGround(scene);
+                                           AddWildHuntGround(scene, content.wildHunt);  // also the navigation mesh
                                            CameraMovment& rig = AddCameraRig(scene);
                                            AddOutOfMapVolume(scene);
                                            engine::Canvas& hud = AddHudCanvas(scene);
                                            AddJoystick(scene, hud);  // first on the HUD: the touch area
                                            AddSettingsPanel(scene, hud.transform(), content.audio);
+                                           AddAnimalCounter(scene, hud, *content.playerData,
+                                                            *content.wildHunt.wildHuntData, content.animals);
                                            // last on the HUD: splashes fly over everything
                                            AddSplashHandler(hud.rectTransform(),
                                                             *rig.cameraLocal->GetComponent<engine::Camera>());

@@ -1,8 +1,10 @@
 #pragma once
 // Everything the designers set up: data assets, templates and the scenes in build order.
+#include "content/AnimalContent.h"
 #include "content/AudioContent.h"
 #include "content/CharacterContent.h"
 #include "content/TutorialContent.h"
+#include "content/WildHuntContent.h"
 
 namespace engine {
 class Application;
@@ -16,6 +18,8 @@ struct RanchContent {
     TutorialSteps tutorial;
     CharacterContent characters;
     RanchAudio audio;
+    WildHuntContent wildHunt;
+    AnimalContent animals;
     SplashData* animalSplash = nullptr;
     int bootScene = -1;
     int ranchScene = -1;
