@@ -25,7 +25,26 @@ void HuntRopeHandler::StartFireTheRope(engine::Transform& neck, Animal* caught)
     UpdateTube();
 }
 
-void HuntRopeHandler::OnFireAnimDone() { isFireingRopeValid = true; }
+void HuntRopeHandler::OnFireAnimDone()
+{
+    // A late event (the throw already pulled in or cut short) must not send the loop again.
+    if (!target || isPullingRopeValid) return;
+    isFireingRopeValid = true;
+}
+
+void HuntRopeHandler::Start()
+{
+    if (!myAnimator) return;
+    hookedAnimator_.Reset(myAnimator);
+    fireAnimDoneHandler_ =
+        myAnimator->AddEventHandler("OnFireAnimDone", [this](const engine::AnimationEvent&) { OnFireAnimDone(); });
+}
+
+void HuntRopeHandler::OnDestroy()
+{
+    if (engine::Animator* animator = hookedAnimator_.Get()) animator->RemoveEventHandler(fireAnimDoneHandler_);
+    hookedAnimator_.Reset();
+}
 
 void HuntRopeHandler::Update()
 {

@@ -44,9 +44,12 @@ public:
     bool isPullingRopeValid = false;
 
     void StartFireTheRope(engine::Transform& target, Animal* animal);
+    // Also reached through the rider's animation event "OnFireAnimDone" (hooked on the first frame).
     void OnFireAnimDone();
 
+    void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void Fly(float step);
@@ -56,4 +59,6 @@ private:
     void ResetAnimators();
 
     engine::WeakRef<engine::GameObject> targetObject_;  // the neck may go mid-throw
+    engine::WeakRef<engine::Animator> hookedAnimator_;
+    int fireAnimDoneHandler_ = 0;
 };

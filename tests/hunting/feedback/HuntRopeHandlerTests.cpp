@@ -21,6 +21,7 @@ using engine::Vector3;
 namespace {
 
 constexpr double kDt = 1.0 / 60.0;
+constexpr float kThrowLength = 0.6f;
 
 // What the lasso told the animal; the pull drags the neck along like the animal would.
 struct AnimalLog {
@@ -52,6 +53,16 @@ struct HuntRopeHandlerTest : testing::Test {
         using C = engine::AnimatorController;
         riderController.parameters = {{.name = "Catch", .type = C::ParameterType::Trigger},
                                       {.name = "PullRope", .type = C::ParameterType::Bool}};
+        // The throw lets the loop go at its end.
+        riderController.layers = {
+            {.name = "Base",
+             .states = {{.name = "Ride",
+                         .clip = {.name = "Ride", .length = 1.0f, .loop = true},
+                         .transitions = {{.destination = "Throw", .conditions = {{.parameter = "Catch"}}}}},
+                        {.name = "Throw",
+                         .clip = {.name = "Throw", .length = kThrowLength,
+                                  .events = {{.time = kThrowLength, .functionName = "OnFireAnimDone"}}},
+                         .transitions = {{.destination = "Ride", .hasExitTime = true}}}}}};
         horseController.parameters = {{.name = "IdleSpeed", .type = C::ParameterType::Float, .floatValue = 1.0f}};
         g_log = &log;
         HuntRopeHandler::animalCalls = {&RecordPull, &RecordReached};
@@ -126,6 +137,17 @@ TEST_F(HuntRopeHandlerTest, ThrowSwapsTheRopesAndWaitsForTheAnimation)
     EXPECT_FALSE(rope->isFireingRopeValid);
 }
 
+TEST_F(HuntRopeHandlerTest, TheThrowAnimationsEndReleasesTheLoop)
+{
+    rope->StartFireTheRope(neck->transform(), animal);
+    for (int i = 0; i < 30; ++i) app.Frame(kDt);
+    EXPECT_FALSE(rope->isFireingRopeValid);
+    for (int i = 0; i < 10 && !rope->isFireingRopeValid; ++i) app.Frame(kDt);
+    EXPECT_TRUE(rope->isFireingRopeValid);
+    app.Frame(kDt);
+    EXPECT_GT(loop().z, 0.0f);
+}
+
 TEST_F(HuntRopeHandlerTest, LoopReachesTheNeckTenUnitsAwayInAboutHalfASecond)
 {
     rope->StartFireTheRope(neck->transform(), animal);
@@ -160,8 +182,20 @@ TEST_F(HuntRopeHandlerTest, PullDragsTheAnimalToTheRiderThenTheRopeCoilsAgain)
     EXPECT_FALSE(rope->myAnimator->GetBool("PullRope"));
     EXPECT_FALSE(rope->myAnimator->GetBool("Catch"));
     EXPECT_FLOAT_EQ(rope->horseAnimator->GetFloat("IdleSpeed"), 1.0f);
+    rope->OnFireAnimDone();  // a throw event arriving late sends nothing
+    EXPECT_FALSE(rope->isFireingRopeValid);
     for (int i = 0; i < 30; ++i) app.Frame(kDt);
     EXPECT_EQ(log.reached, 1);
+}
+
+TEST_F(HuntRopeHandlerTest, ThrowEventDuringThePullLeavesThePullAlone)
+{
+    rope->StartFireTheRope(neck->transform(), animal);
+    rope->OnFireAnimDone();  // released early; the clip's own event comes mid-pull
+    FlyUntilPulling();
+    rope->OnFireAnimDone();
+    EXPECT_FALSE(rope->isFireingRopeValid);
+    EXPECT_TRUE(rope->isPullingRopeValid);
 }
 
 TEST_F(HuntRopeHandlerTest, SecondCatchWhileFlyingOrPullingIsIgnored)
