@@ -6,26 +6,10 @@
 #                                    vite build into build/web (needs the module)
 #   web/scripts/build.sh test        the browser test on build/web (headless /usr/bin/chromium)
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-cd "$root"
-jobs=$(nproc 2>/dev/null || echo 4)
-unset MAKEFLAGS MFLAGS MAKELEVEL
-# emcc's JS optimiser needs Debian's node modules (acorn).
-export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-
-step() {
-  local label=$1
-  shift
-  echo "==> $label"
-  local status=0
-  "$@" || status=$?
-  if ((status != 0)); then
-    echo "" >&2
-    echo "FAILED: $label (exit $status)" >&2
-    echo "  command: $*" >&2
-    exit "$status"
-  fi
-}
+# LASSO_ROOT, LASSO_JOBS, NODE_PATH and step() come from the shared build helpers.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
+cd "$LASSO_ROOT"
+jobs=$LASSO_JOBS
 
 need_node() {
   command -v node >/dev/null 2>&1 || { echo "FAILED: web: node not found (Debian package nodejs)" >&2; exit 1; }
