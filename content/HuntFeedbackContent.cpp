@@ -17,6 +17,7 @@
 #include "hunting/feedback/AnimalsHPHandler.h"
 #include "hunting/feedback/CharacterMaxSign.h"
 #include "hunting/feedback/CharacterMaxSignHandler.h"
+#include "hunting/feedback/HuntRopeHandler.h"
 #include "hunting/feedback/TubeRenderer.h"
 
 namespace {
@@ -31,6 +32,10 @@ const HuntFeedbackTuning kTuning{
     .maxTextSize = 34,
     .ropeSides = 6,       // a thin rope: six sides look round from the follow camera
     .ropeRadius = 0.04f,  // metres
+    .fireSpeed = 20.0f,   // a neck 10 m away is reached in half a second: quick, still visible
+    .saddlePoint = {0.35f, 1.3f, 0.1f},
+    .handPoint = {0.3f, 1.9f, 0.2f},
+    .pullPoint = {0.0f, 1.0f, 1.2f},  // just ahead of the horse, so the animal stops before it
 };
 
 constexpr int kCatchBarPool = 3;  // several animals can be in the cone at once
@@ -156,6 +161,41 @@ TubeRenderer& AddRopeTube(engine::GameObject& parent, engine::Assets& assets)
     tube._radiusTwo = kTuning.ropeRadius;
     tube._useWorldSpace = true;
     return tube;
+}
+
+HuntRopeHandler& AddHuntRope(engine::GameObject& rider, engine::Animator& riderAnimator,
+                             engine::Animator* horseAnimator, engine::Assets& assets)
+{
+    engine::GameObject& idle = rider.CreateChild("IdleRope");
+    idle.transform().SetLocalPosition(kTuning.saddlePoint);
+    idle.AddComponent<engine::MeshRenderer>().model = "RopeCoil";
+    engine::GameObject& idleCircle = idle.CreateChild("IdleRopeCircle");
+    idleCircle.AddComponent<engine::MeshRenderer>().model = "RopeLoop";
+
+    engine::GameObject& fire = rider.CreateChild("FireRope");
+    engine::GameObject& fireCircle = fire.CreateChild("FireRopeCircle");
+    fireCircle.transform().SetLocalPosition(kTuning.saddlePoint);
+    fireCircle.AddComponent<engine::MeshRenderer>().model = "RopeLoop";
+    engine::GameObject& circlePos = fireCircle.CreateChild("FireRopeCirclePos");
+    TubeRenderer& tube = AddRopeTube(fire, assets);
+    tube.transform().SetLocalPosition(kTuning.handPoint);
+    fire.SetActive(false);  // shown while a throw is on
+
+    engine::GameObject& pull = rider.CreateChild("HunterPos");
+    pull.transform().SetLocalPosition(kTuning.pullPoint);
+
+    auto& rope = rider.AddComponent<HuntRopeHandler>();
+    rope.myAnimator = &riderAnimator;
+    rope.horseAnimator = horseAnimator;
+    rope.fireRopePart = &tube;
+    rope.idleRopeStuff = &idle;
+    rope.idleRopeCircle = &idleCircle;
+    rope.fireRopeStuff = &fire;
+    rope.fireRopeCircle = &fireCircle;
+    rope.fireRopeCirclePos = &circlePos;
+    rope.hunterPos = &pull.transform();
+    rope.fireSpeed = kTuning.fireSpeed;
+    return rope;
 }
 
 HuntFeedback AddHuntFeedback(engine::Scene& scene, engine::Canvas& hud, engine::Camera& mainCamera)

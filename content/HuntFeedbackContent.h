@@ -5,6 +5,7 @@
 #include "engine/math/Vector3.h"
 
 namespace engine {
+class Animator;
 class Assets;
 class Camera;
 class Canvas;
@@ -18,6 +19,7 @@ class AnimalsHP;
 class AnimalsHPHandler;
 class CharacterMaxSign;
 class CharacterMaxSignHandler;
+class HuntRopeHandler;
 class TubeRenderer;
 
 struct HuntFeedbackTuning {
@@ -29,6 +31,10 @@ struct HuntFeedbackTuning {
     int maxTextSize;
     int ropeSides;
     float ropeRadius;
+    float fireSpeed;               // the loop's speed, metres per second
+    engine::Vector3 saddlePoint;   // the coiled rope, in the rider's space
+    engine::Vector3 handPoint;     // where the thrown rope leaves the hand
+    engine::Vector3 pullPoint;     // hunterPos: where a caught animal is pulled to
 };
 const HuntFeedbackTuning& HuntFeedbackValues();
 
@@ -44,6 +50,14 @@ engine::Material& CreateRopeMaterial(engine::Assets& assets);
 
 // A "FireRopePart" child of parent drawing the rope tube (two points, world space).
 TubeRenderer& AddRopeTube(engine::GameObject& parent, engine::Assets& assets);
+
+// The lasso rig on the horse rider: "IdleRope" (model "RopeCoil") with its "IdleRopeCircle"
+// (model "RopeLoop") at the saddle, the hidden "FireRope" with the flying "FireRopeCircle",
+// its "FireRopeCirclePos" and the rope tube from the hand, and "HunterPos". horseAnimator may be
+// null. The rider's controller needs the trigger "Catch", the bool "PullRope" and a throw clip
+// whose end raises "OnFireAnimDone"; the horse's the float "IdleSpeed".
+HuntRopeHandler& AddHuntRope(engine::GameObject& rider, engine::Animator& riderAnimator,
+                             engine::Animator* horseAnimator, engine::Assets& assets);
 
 struct HuntFeedback {
     AnimalsHPHandler* catchBars = nullptr;

@@ -74,29 +74,7 @@ struct HuntRopeHandlerTest : testing::Test {
                           auto& horseAnimator = horse.AddComponent<engine::Animator>();
                           horseAnimator.SetController(&horseController);
 
-                          engine::GameObject& idle = rider.CreateChild("IdleRope");
-                          engine::GameObject& idleCircle = idle.CreateChild("IdleRopeCircle");
-                          idleCircle.transform().SetPosition({0.0f, 2.0f, 0.0f});
-                          engine::GameObject& fire = rider.CreateChild("FireRope");
-                          engine::GameObject& fireCircle = fire.CreateChild("FireRopeCircle");
-                          engine::GameObject& circlePos = fireCircle.CreateChild("FireRopeCirclePos");
-                          TubeRenderer& tube = AddRopeTube(fire, s.app().assets());
-                          tube.transform().SetPosition({0.0f, 2.0f, 0.0f});
-                          fire.SetActive(false);
-                          engine::GameObject& hunterPos = rider.CreateChild("HunterPos");
-                          hunterPos.transform().SetPosition({0.0f, 1.0f, 0.0f});
-
-                          rope = &rider.AddComponent<HuntRopeHandler>();
-                          rope->myAnimator = &riderAnimator;
-                          rope->horseAnimator = &horseAnimator;
-                          rope->fireRopePart = &tube;
-                          rope->idleRopeStuff = &idle;
-                          rope->idleRopeCircle = &idleCircle;
-                          rope->fireRopeStuff = &fire;
-                          rope->fireRopeCircle = &fireCircle;
-                          rope->fireRopeCirclePos = &circlePos;
-                          rope->hunterPos = &hunterPos.transform();
-                          rope->fireSpeed = 20.0f;
+                          rope = &AddHuntRope(rider, riderAnimator, &horseAnimator, s.app().assets());
 
                           neck = &s.CreateObject("neck");
                           neck->transform().SetPosition({0.0f, 1.0f, 10.0f});
@@ -130,10 +108,11 @@ TEST_F(HuntRopeHandlerTest, ThrowSwapsTheRopesAndWaitsForTheAnimation)
     EXPECT_FLOAT_EQ(rope->horseAnimator->GetFloat("IdleSpeed"), 0.0f);
     EXPECT_FALSE(rope->idleRopeStuff->activeSelf());
     EXPECT_TRUE(rope->fireRopeStuff->activeSelf());
-    EXPECT_EQ(loop(), Vector3(0.0f, 2.0f, 0.0f));
+    const Vector3 hand = rope->idleRopeCircle->transform().position();
+    EXPECT_EQ(loop(), hand);
     EXPECT_EQ(rope->fireRopePart->_mesh->vertexCount(), 2 * HuntFeedbackValues().ropeSides);
     for (int i = 0; i < 30; ++i) app.Frame(kDt);
-    EXPECT_EQ(loop(), Vector3(0.0f, 2.0f, 0.0f));  // still in the rider's hand
+    EXPECT_EQ(loop(), hand);  // still in the rider's hand
     EXPECT_FALSE(rope->isFireingRopeValid);
 }
 
@@ -153,7 +132,7 @@ TEST_F(HuntRopeHandlerTest, LoopReachesTheNeckTenUnitsAwayInAboutHalfASecond)
     rope->StartFireTheRope(neck->transform(), animal);
     rope->OnFireAnimDone();
     const float seconds = FlyUntilPulling();
-    // 10.05 units to within 0.5 of the neck at 20 units a second.
+    // About 10 m to within 0.5 of the neck at 20 m a second.
     EXPECT_GT(seconds, 0.45f);
     EXPECT_LT(seconds, 0.5f);
     EXPECT_TRUE(rope->myAnimator->GetBool("PullRope"));
@@ -173,7 +152,7 @@ TEST_F(HuntRopeHandlerTest, PullDragsTheAnimalToTheRiderThenTheRopeCoilsAgain)
     EXPECT_FLOAT_EQ(log.pulls.front().y, 0.0f);  // the loop's ground point
     for (std::size_t i = 1; i < log.pulls.size(); ++i) EXPECT_LT(log.pulls[i].z, log.pulls[i - 1].z);
     EXPECT_EQ(log.reached, 1);
-    EXPECT_LE(Vector3::Distance(neck->transform().position(), {0.0f, 1.0f, 0.0f}), 4.0f);
+    EXPECT_LE(Vector3::Distance(neck->transform().position(), rope->hunterPos->position()), 4.0f);
     EXPECT_FALSE(rope->fireRopeStuff->activeSelf());
     EXPECT_TRUE(rope->idleRopeStuff->activeSelf());
     EXPECT_TRUE(rope->myAnimator->GetBool("PullRope"));  // reset one frame later
