@@ -1,6 +1,7 @@
 #include "content/RanchContent.h"
 
 #include "content/HudContent.h"
+#include "content/HuntFeedbackContent.h"
 #include "content/SplashContent.h"
 #include "content/PlayerControlContent.h"
 #include "content/PlayerDataContent.h"
@@ -57,9 +58,10 @@ RanchContent LoadRanchContent(engine::Application& app)
                                            AddSettingsPanel(scene, hud.transform(), content.audio);
                                            AddAnimalCounter(scene, hud, *content.playerData,
                                                             *content.wildHunt.wildHuntData, content.animals);
+                                           engine::Camera& mainCamera = *rig.cameraLocal->GetComponent<engine::Camera>();
+                                           AddHuntFeedback(scene, hud, mainCamera);  // catch bars, lock and max signs
                                            // last on the HUD: splashes fly over everything
-                                           AddSplashHandler(hud.rectTransform(),
-                                                            *rig.cameraLocal->GetComponent<engine::Camera>());
+                                           AddSplashHandler(hud.rectTransform(), mainCamera);
                                            scene.CreateObject("GameManager").AddComponent<GameManager>().playerData =
                                                content.playerData;
                                            AddTutorialManager(scene, content.tutorial, DefaultTutorialTuning(), nullptr);
