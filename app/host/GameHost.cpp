@@ -13,6 +13,7 @@
 #include "core/data/PlayerAnimalsEntity.h"
 #include "core/data/PlayerData.h"
 #include "core/data/SpeedEntity.h"
+#include "animals/AnimalInfo.h"
 #include "content/RanchLayout.h"
 #include "core/game/GameManager.h"
 #include "engine/physics/Rigidbody.h"
@@ -147,6 +148,10 @@ std::string GameHost::StateJson() const
     state["level"] = static_cast<int>(data.levelEntity->GetAmount());
     state["cash"] = static_cast<int>(data.cashEntity->GetAmount());
     state["capacity"] = static_cast<int>(data.huntCapacityEntity->GetAmount("Player"));
+    Json carried = Json::object();  // what the store says the backpack holds, by kind
+    for (const auto& [kind, info] : content_.animals.infos)
+        if (info) carried[info->animalName] = static_cast<int>(data.animlasEntity->GetAmount(info->animalName));
+    state["carried"] = carried;
     if (const CharacterMovment* character = ActiveCharacter()) {
         const engine::Vector3 p = character->transform().position();
         Json player = Json::object();
@@ -160,7 +165,6 @@ std::string GameHost::StateJson() const
     }
     if (const TutorialManager* tutorial = TutorialManager::Instance()) state["tutorialStep"] = tutorial->CurrentTutorialStep();
     // Still to come:
-    //   "carried": {"Cow": n, ...}   animlasEntity amount under each kind's animalName
     //   "pastures": [{"index": i, "unlocked": bool, "animals": n, "pad": bool}]
     //   "wild": {"Cow": n, ...}      live wild animals per kind
     //   "customers": n

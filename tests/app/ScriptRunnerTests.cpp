@@ -17,7 +17,10 @@
 
 namespace {
 
-const std::string kFreshState = R"({"time":0.0,"frame":0,"level":1,"cash":0,"capacity":10})";
+// An empty backpack as the state line reports it.
+const std::string kNothingCarried =
+    R"("carried":{"Cow":0,"Giraffe":0,"Zebra":0,"Ostrich":0,"Elephant":0,"Gemsbok":0,"Peacock":0,"Rhino":0})";
+const std::string kFreshState = R"({"time":0.0,"frame":0,"level":1,"cash":0,"capacity":10,)" + kNothingCarried + "}";
 
 // A game over a throwaway store with the runner wired to string streams, as ranchsim wires it.
 struct Driver {
@@ -251,7 +254,7 @@ TEST(ScriptRunnerTest, SetWritesTheStoreAndStorePrintsIt)
         R"({"do":"state"})",
     });
     EXPECT_EQ(printed, "{\"#SAVE_KEY#_Cash\":250,\"f\":0.1,\"i\":-2147483648,\"s\":\"say \\\"hi\\\" \xC3\xA9\",\"t\":\"now text\"}\n"
-                       R"({"time":0.0,"frame":0,"level":1,"cash":250,"capacity":10})"
+                       R"({"time":0.0,"frame":0,"level":1,"cash":250,"capacity":10,)" + kNothingCarried + "}"
                        "\n");
     EXPECT_EQ(d.errors.str(), "");
 }
