@@ -1,0 +1,32 @@
+#pragma once
+// The animal's side of the view cone, on the animal's collision shape: turns the cone's calls
+// into the flags of the animal's AnimalValues and shows the level-lock sign.
+#include "hunting/view/ICatchable.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Collider;
+class Transform;
+}  // namespace engine
+
+class Animal;
+struct AnimalValues;
+
+class AnimalColliderHelper : public engine::Component, public ICatchable {
+public:
+    Animal* animal = nullptr;
+    engine::Collider* myCollider = nullptr;
+    engine::Transform* animalLockPos = nullptr;  // where the level-lock sign is anchored
+
+    engine::Collider* MyCollider() const override { return myCollider; }
+    void OnEscapedFromHunter() override;
+    void OnBeingTargeted() override;
+    void OnBeingInHunterField() override;
+    void OnHuntingNotValid() override;
+    bool IsItAllowedToHuntMe() const override;
+    void OnLockAnimEnd();
+
+private:
+    AnimalValues& Values() const;
+    bool IsLevelAllowed() const;
+};
