@@ -25,6 +25,7 @@ public:
     static constexpr const char* kBackPackBounce = "BackPack_Bounce";
     static constexpr float kMaxSignDelay = 1.5f;
     static constexpr float kFullSpeedBoost = 0.3f;
+    static constexpr const char* kKeepConeOffCall = "KeepConeOffWhileFull";
 
     PlayerData* playerData = nullptr;
     WildHuntData* wildHuntData = nullptr;
@@ -60,4 +61,6 @@ private:
     void ClearAndRegister();
     void UnRegister();
     void RestoreCarriedAnimals();
+    bool IsFull() const;
+    void KeepConeOffWhileFull();
 };
