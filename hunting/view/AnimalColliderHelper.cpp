@@ -1,0 +1,67 @@
+#include "hunting/view/AnimalColliderHelper.h"
+
+#include <functional>
+
+#include "animals/AnimalInfo.h"
+#include "animals/AnimalValues.h"
+#include "animals/agent/Animal.h"
+#include "core/data/LevelEntity.h"
+#include "core/data/PlayerData.h"
+#include "engine/math/Mathf.h"
+#include "hunting/feedback/AnimalLockHandler.h"
+#include "hunting/feedback/AnimalsHP.h"
+
+AnimalValues& AnimalColliderHelper::Values() const { return *animal->animalValues; }
+
+// The same rule as the animal's own IsAnimalAllowedToBeHunted, read from the animal's data.
+bool AnimalColliderHelper::IsLevelAllowed() const
+{
+    const int level = engine::Mathf::TruncToInt(animal->playerData->levelEntity->GetAmount());
+    return level >= animal->myInfo->availabilityLevel;
+}
+
+bool AnimalColliderHelper::IsItAllowedToHuntMe() const
+{
+    if (Values().hasAnimalHunted) return false;
+    return IsLevelAllowed();
+}
+
+void AnimalColliderHelper::OnBeingTargeted()
+{
+    AnimalValues& values = Values();
+    if (IsLevelAllowed() && !values.hasAnimalHunted && !values.isInTargetedByHunter) values.isInTargetedByHunter = true;
+}
+
+void AnimalColliderHelper::OnBeingInHunterField()
+{
+    AnimalValues& values = Values();
+    if (!values.hasAnimalHunted) values.isInHunterField = true;
+}
+
+void AnimalColliderHelper::OnHuntingNotValid()
+{
+    AnimalValues& values = Values();
+    if (values.hasAnimalHunted || IsLevelAllowed() || values.animalLock) return;
+    AnimalLockHandler* handler = AnimalLockHandler::Instance();
+    if (!handler || !animalLockPos) return;
+    engine::WeakRef<AnimalColliderHelper> self(this);
+    values.animalLock = handler->SpawnLock(*animalLockPos, animal->myInfo->availabilityLevel, [self] {
+        if (self) self->OnLockAnimEnd();
+    });
+}
+
+void AnimalColliderHelper::OnEscapedFromHunter()
+{
+    AnimalValues& values = Values();
+    if (values.hasAnimalHunted) return;
+    values.isInHunterField = false;
+    values.isInTargetedByHunter = false;
+    if (values.myHP && values.myHP->onAnimalEscaped) {
+        // A copy: the bar's own callback empties the handler it runs from.
+        const std::function<void()> escaped = values.myHP->onAnimalEscaped;
+        escaped();
+    }
+    values.myHP = nullptr;
+}
+
+void AnimalColliderHelper::OnLockAnimEnd() { Values().animalLock = nullptr; }
