@@ -1,6 +1,9 @@
 // Jumps across a link and from a jump point, the catch countdown, and the state graph.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "animals/behaviour/Animal_EscapeToCatchDecision.h"
 #include "animals/behaviour/Animal_JumpAction.h"
 #include "animals/behaviour/Animal_WalkAction.h"
@@ -97,6 +100,34 @@ TEST_F(JumpTest, CancelledJumpThenWalkPicksANormalDestination)
     ASSERT_EQ(minimums.size(), 1u);
     EXPECT_EQ(minimums[0], 1.5f);
     EXPECT_FALSE(values().hasJumpedCancelled);
+}
+
+TEST_F(JumpTest, TheGraphWalksOntoTheLinkJumpsAndWalksOnFromTheLanding)
+{
+    std::vector<float> minimums;
+    values().setIdleRandomDestination = [&](const Vector3&, float, float m) {
+        minimums.push_back(m);
+        values().walkDes = {8.0f, 0.0f, 0.0f};
+    };
+    values().walkRange = {4.0f, 4.0f};
+    values().offDisWalkRange = 1.0f;
+    data->afterJumpWalkRange = {2.0f, 2.0f};
+    const AnimalStateGraph graph = CreateAnimalStateGraph(app.assets());
+    agent->initialState = graph.walkState;
+    agent->remainState = graph.remainState;
+    agent->SetStateOnStart();
+    agent->StartBehaviour();
+    for (int i = 0; i < 300 && agent->currentState != graph.jumpState; ++i) app.Frame(1.0 / 60.0);
+    ASSERT_EQ(agent->currentState, graph.jumpState);
+    EXPECT_LT(body().position().x, 0.5f) << "waited at the link's start";
+    for (int i = 0; i < 60 && agent->currentState != graph.walkState; ++i) app.Frame(1.0 / 60.0);
+    ASSERT_EQ(agent->currentState, graph.walkState);
+    EXPECT_GT(body().position().x, 3.0f) << "landed on the far side";
+    EXPECT_FALSE(values().hasJumpedFinished) << "the walk consumed the landing";
+    ASSERT_EQ(minimums.size(), 2u);
+    EXPECT_EQ(minimums[1], 0.0f) << "the first pick after a landing has no minimum distance";
+    Run(0.5);
+    EXPECT_GT(body().position().x, 3.0f) << "walks on from the landing, not back over the gully";
 }
 
 struct CatchTest : AnimalBehaviourTest {
