@@ -31,11 +31,17 @@ bool Contains(const std::vector<T*>& list, const T* item)
 
 }  // namespace
 
-void FieldOfView::Start() { StartFOV(); }
+void FieldOfView::Start()
+{
+    const bool keepStopped = stoppedBeforeStart_;
+    StartFOV();
+    if (keepStopped) isScanningValid = false;
+}
 
 void FieldOfView::StartFOV()
 {
     isScanningValid = true;
+    stoppedBeforeStart_ = false;
     viewMesh = std::make_shared<engine::Mesh>();
     if (viewMeshFilter) viewMeshFilter->SetMesh(viewMesh);
 }
@@ -43,6 +49,7 @@ void FieldOfView::StartFOV()
 void FieldOfView::StopFOV()
 {
     isScanningValid = false;
+    stoppedBeforeStart_ = !hasStarted();
     StopFOVVisuals();
     for (const SeenCatchable& seen : lastFrameTargetsColliderHelper)
         if (seen.life) seen.catchable->OnEscapedFromHunter();

@@ -4,7 +4,8 @@
 // tells each one through ICatchable what it is this frame, and draws the cone as a flat mesh
 // cut where obstacles block the view (in LateUpdate, after every frame update).
 //
-// Obstacle rays ignore trigger volumes: a trigger never hides an animal.
+// Obstacle rays ignore trigger volumes: a trigger never hides an animal. The first frame starts
+// scanning unless StopFOV came first (a character enabled with a full backpack stays stopped).
 #include <functional>
 #include <memory>
 #include <vector>
@@ -92,6 +93,7 @@ private:
     bool IsCandidate(const engine::Collider* c) const;
     void Unlock(const engine::Collider* c);
 
+    bool stoppedBeforeStart_ = false;
     std::vector<engine::Collider*> candidates_;
     std::vector<engine::Vector3> viewPoints_;
     std::vector<engine::Vector3> vertices_;

@@ -15,6 +15,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -271,6 +272,24 @@ TEST_F(FieldOfViewTest, StoppingTellsLastFrameAnimalsTheyEscapedAndResumesWhereI
     fov->StartFOV();
     EXPECT_EQ(Frame(), Calls({"a:escaped", "b:targeted", "b:field"}));
     EXPECT_TRUE(coneShown());
+}
+
+TEST(FieldOfViewStartTest, StoppedBeforeItsFirstFrameItStaysStopped)
+{
+    // A character enabled with a full backpack stops its cone before the cone's first frame.
+    for (bool stopFirst : {false, true}) {
+        engine::Application app{std::make_unique<engine::MemoryStore>(), 3};
+        FieldOfView* fov = nullptr;
+        app.AddScene({"t", [&](engine::Scene& s) {
+                          fov = &AddViewCone(s.CreateObject("hunter"), s.app().assets(), TestCone());
+                          if (stopFirst) fov->StopFOV();
+                      }});
+        app.LoadScene(0);
+        app.Frame(1.0 / 60.0);
+        EXPECT_EQ(fov->isScanningValid, !stopFirst);
+        ASSERT_NE(fov->viewMesh, nullptr);
+        EXPECT_EQ(fov->viewMeshFilter->mesh(), fov->viewMesh.get());
+    }
 }
 
 TEST_F(FieldOfViewTest, ADestroyedLockedAnimalIsDroppedWithoutACall)
