@@ -20,7 +20,9 @@ const ViewConeTuning& HunterViewConeValues()
         .edgeResolveIterations = 4,  // the cut edge within 1/16 of a ray gap
         .edgeDstThreshold = 0.5f,
         .maskCutawayDst = 0.1f,
-        .nodePosition = {0.0f, 0.6f, 0.3f},  // waist height, just before the chest
+        .nodePosition = {0.0f, 0.25f, 0.3f},  // just above the grass, before the feet: the drawn
+                                              // cone lies on the ground, and an animal close by
+                                              // is not seen at a steep downward angle
     };
     return tuning;
 }
@@ -30,7 +32,7 @@ const ViewConeTuning& RiderViewConeValues()
     static const ViewConeTuning tuning = [] {
         ViewConeTuning t = HunterViewConeValues();
         t.viewRadius = 8.5f;  // the rider sits higher and moves faster
-        t.nodePosition = {0.0f, 1.2f, 0.8f};
+        t.nodePosition = {0.0f, 0.25f, 0.8f};  // before the horse's forelegs
         return t;
     }();
     return tuning;
