@@ -23,9 +23,9 @@ namespace {
 
 using engine::Vector3;
 
-constexpr float kRayHeight = 0.25f;      // both look-ahead rays start this far above the animal
-constexpr float kEdgeTurnSpeed = 1.0f;   // escape speed right after an edge turn
-constexpr float kEdgeTurnRate = 10.0f;   // turn rate right after an edge turn
+constexpr float kRayHeight = 0.25f;     // both look-ahead rays start this far above the animal
+constexpr float kEdgeTurnSpeed = 1.0f;  // escape speed right after an edge turn
+constexpr float kEdgeTurnRate = 10.0f;  // turn rate right after an edge turn
 constexpr float kEdgeRecoveryTime = 0.3f;
 constexpr float kFacingTolerance = 0.01f;
 
@@ -44,7 +44,10 @@ Vector3 HunterPosition(const Agent& agent)
     return hunter ? hunter->position() : agent.transform().position();
 }
 
-Vector3 AwayFromHunter(const Agent& agent) { return (agent.transform().position() - HunterPosition(agent)).Normalized(); }
+Vector3 AwayFromHunter(const Agent& agent)
+{
+    return (agent.transform().position() - HunterPosition(agent)).Normalized();
+}
 
 bool Running(const std::optional<Timer>& timer) { return timer && !timer->IsTimerElapseCompleted(); }
 
@@ -64,8 +67,8 @@ void Animal_EscapeAction::OnStateEnter(Agent& agent)
     if (values.escapeAccelerationTime == 0.0f) values.currentEscapeSpeed = data.startEscapeSpeed;
     AnimalValues* owner = &values;
     values.deAccelerationTween =
-        tweens.Value(agent.gameObject(), values.currentEscapeSpeed, data.escapeNormalSpeed, data.deAccelerationEscapeTime,
-                     [owner](float v) { owner->currentEscapeSpeed = v; });
+        tweens.Value(agent.gameObject(), values.currentEscapeSpeed, data.escapeNormalSpeed,
+                     data.deAccelerationEscapeTime, [owner](float v) { owner->currentEscapeSpeed = v; });
     values.currentEscapeRotationSpeed = data.animalEscapeTurnSpeed;
     values.isEscapeEdgeTurnHappened = false;
     values.isEscape180TurnHappened = false;
@@ -130,9 +133,9 @@ void Animal_EscapeAction::CheckForJump(Agent& agent, const Vector3& dir) const
     const AnimalData& data = *values.data;
     if (Running(values.jumpPopintDetectedTimer)) return;
     engine::RaycastHit hit;
-    values.isDetectedJumpPointOnEscape =
-        agent.scene().GetService<engine::PhysicsWorld>().Raycast(agent.transform().position() + Vector3(0.0f, kRayHeight, 0.0f),
-                                                                 dir, data.jumpPointCheckerDis, data.jumpPointCheckerLayer, hit);
+    values.isDetectedJumpPointOnEscape = agent.scene().GetService<engine::PhysicsWorld>().Raycast(
+        agent.transform().position() + Vector3(0.0f, kRayHeight, 0.0f), dir, data.jumpPointCheckerDis,
+        data.jumpPointCheckerLayer, hit);
     if (!values.isDetectedJumpPointOnEscape) return;
     values.jumpPopintDetectedTimer = Timer(agent.time().time(), data.jumpTime);
     const float v = data.jumpChanceRange.GetValue(agent.app().random());
@@ -152,16 +155,19 @@ Vector3 Animal_EscapeAction::CheckForEdgeDetection(Agent& agent, const Vector3& 
     if (Running(values.escapeEdgeDirectionTimer)) return dir;
     engine::RaycastHit hit;
     const bool hitEdge = agent.scene().GetService<engine::PhysicsWorld>().Raycast(
-        agent.transform().position() + Vector3(0.0f, kRayHeight, 0.0f), dir, data.edgeCheckerDistance, data.edgeLayerMask, hit);
+        agent.transform().position() + Vector3(0.0f, kRayHeight, 0.0f), dir, data.edgeCheckerDistance,
+        data.edgeLayerMask, hit);
     if (!values.isEscapeEdgeTurnHappened && hitEdge) {
         engine::Tweens& tweens = agent.scene().GetService<engine::Tweens>();
         tweens.CancelAll(agent.gameObject());
         AnimalValues* owner = &values;
-        tweens.Value(agent.gameObject(), kEdgeTurnSpeed, data.escapeNormalSpeed, kEdgeRecoveryTime,
-                     [owner](float v) { owner->currentEscapeSpeed = v; })
+        tweens
+            .Value(agent.gameObject(), kEdgeTurnSpeed, data.escapeNormalSpeed, kEdgeRecoveryTime,
+                   [owner](float v) { owner->currentEscapeSpeed = v; })
             .SetEase(data.edgeSpeedCurve);
-        tweens.Value(agent.gameObject(), kEdgeTurnRate, data.animalEscapeTurnSpeed, kEdgeRecoveryTime,
-                     [owner](float v) { owner->currentEscapeRotationSpeed = v; })
+        tweens
+            .Value(agent.gameObject(), kEdgeTurnRate, data.animalEscapeTurnSpeed, kEdgeRecoveryTime,
+                   [owner](float v) { owner->currentEscapeRotationSpeed = v; })
             .SetEase(data.edgeSpeedCurve);
         values.isEscapeEdgeTurnHappened = true;
         const float theta = data.escapeEdgeturnRange.GetValue(agent.app().random());
@@ -183,8 +189,10 @@ void Animal_EscapeAction::FaceToDirection(Agent& agent, const Vector3& dir) cons
     if (flat == Vector3::zero()) return;  // nowhere to look (the hunter stands on the animal)
     const float d = (body.forward() - flat).Magnitude();
     if (d < kFacingTolerance) return;
-    const float t = engine::Mathf::Clamp01(agent.time().fixedDeltaTime() * agent.animalValues->currentEscapeRotationSpeed / d);
-    body.SetRotation(engine::Quaternion::Slerp(body.rotation(), engine::Quaternion::LookRotation(flat, Vector3::up()), t));
+    const float t =
+        engine::Mathf::Clamp01(agent.time().fixedDeltaTime() * agent.animalValues->currentEscapeRotationSpeed / d);
+    body.SetRotation(
+        engine::Quaternion::Slerp(body.rotation(), engine::Quaternion::LookRotation(flat, Vector3::up()), t));
 }
 
 void Animal_EscapeAction::UpdateTimers(Agent& agent)
@@ -199,13 +207,15 @@ void Animal_EscapeAction::UpdateTimers(Agent& agent)
 void Animal_EscapeAction::SetTimersForNormalTurn(Agent& agent) const
 {
     AnimalValues& values = *agent.animalValues;
-    values.escapeNormalOffsetDirectionTimer = Timer(agent.time().time(), Uniform(agent, values.data->escapeNormalOffsetDirTimeRange));
+    values.escapeNormalOffsetDirectionTimer =
+        Timer(agent.time().time(), Uniform(agent, values.data->escapeNormalOffsetDirTimeRange));
 }
 
 void Animal_EscapeAction::SetTimersFor180Turn(Agent& agent) const
 {
     AnimalValues& values = *agent.animalValues;
-    values.escape18OffsetDirectionTimer = Timer(agent.time().time(), Uniform(agent, values.data->escape180OffsetDirTimeRange));
+    values.escape18OffsetDirectionTimer =
+        Timer(agent.time().time(), Uniform(agent, values.data->escape180OffsetDirTimeRange));
 }
 
 void Animal_EscapeAction::SetTimerForEdgeTurn(Agent& agent) const

@@ -21,7 +21,8 @@ bool Animal_IdleToWalkDecision::Decide(Agent& agent)
     if (!values.idleToWalkTimer->UpdateTimer(agent.time().time()).IsTimerElapseCompleted()) return false;
     if (values.isWaitingInLine) return false;
     // Drawn anew every step once the idle period is over, until it passes.
-    return agent.app().random().Range(data.idleToWalkChanceRange.x, data.idleToWalkChanceRange.y) >= data.idleToWalkChance;
+    return agent.app().random().Range(data.idleToWalkChanceRange.x, data.idleToWalkChanceRange.y) >=
+           data.idleToWalkChance;
 }
 
 void Animal_IdleToWalkDecision::OnStateExit(Agent&) {}

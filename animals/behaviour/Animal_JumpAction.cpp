@@ -59,10 +59,12 @@ void Animal_JumpAction::Act(Agent& agent)
     agent.transform().SetRotation(engine::Quaternion::LookRotation(along));
 }
 
-bool Animal_JumpAction::SamplePos(Agent& agent, const engine::Vector3& origin, float distance, engine::Vector3& pos) const
+bool Animal_JumpAction::SamplePos(Agent& agent, const engine::Vector3& origin, float distance,
+                                  engine::Vector3& pos) const
 {
     engine::NavMeshHit hit;
-    if (agent.scene().GetService<engine::NavMesh>().SamplePosition(origin, distance, AreaMask(NavMeshAreas::WildHunt), hit)) {
+    if (agent.scene().GetService<engine::NavMesh>().SamplePosition(origin, distance, AreaMask(NavMeshAreas::WildHunt),
+                                                                   hit)) {
         pos = hit.position;
         return true;
     }

@@ -49,10 +49,12 @@ void Animal_WalkAction::SetRandomPos(Agent& agent)
         agent.navMeshAgent->Warp(body.position());
         const engine::Vector2 range = values.data->afterJumpWalkRange;
         const float r = random.Range(range.x, range.y);
-        if (values.setIdleRandomDestination) values.setIdleRandomDestination(body.position() + body.forward() * r, r, 0.0f);
+        if (values.setIdleRandomDestination)
+            values.setIdleRandomDestination(body.position() + body.forward() * r, r, 0.0f);
     } else {
         const float r = random.Range(values.walkRange.x, values.walkRange.y);
-        if (values.setIdleRandomDestination) values.setIdleRandomDestination(body.position(), r, values.offDisWalkRange);
+        if (values.setIdleRandomDestination)
+            values.setIdleRandomDestination(body.position(), r, values.offDisWalkRange);
         values.hasJumpedCancelled = false;
     }
     values.shouldChooseAnotherDes = false;
