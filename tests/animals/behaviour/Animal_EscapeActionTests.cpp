@@ -222,6 +222,36 @@ TEST_F(EscapeTest, ActSteersByVelocityAwayFromTheHunter)
     EXPECT_NEAR(v.z, data->startEscapeSpeed, 1e-3f);
 }
 
+TEST_F(EscapeTest, AnEdgeTurnIsHeldForItsTimeThenTheFlightAwayResumes)
+{
+    hunter->SetPosition({-2.0f, 0.0f, 0.0f});  // away = +x, into the wall
+    WallAtPlusX(kEdgeLayer);
+    data->edgeCheckerDistance = 2.0f;
+    data->escapeEdgeTurnTime = 0.1f;
+    escape.OnStateEnter(*agent);
+    agent->navMeshAgent->updatePosition = false;  // keep the animal at the wall
+    escape.Act(*agent);
+    const Vector3 turned = values().lastEdgeNormal;
+    ExpectNear(turned, Yaw(-30.0f, {-1, 0, 0}), "away (1, 0, 0) x n (-1, 0, 0) is zero: s = -1");
+    app.Frame(0.05);
+    escape.Act(*agent);
+    ExpectNear(agent->navMeshAgent->velocity().Normalized(), turned, "held");
+    app.Frame(0.1);
+    escape.Act(*agent);  // the hold is over: the flag clears, this step still runs along the edge
+    EXPECT_FALSE(values().isEscapeEdgeTurnHappened);
+    ExpectNear(agent->navMeshAgent->velocity().Normalized(), turned, "the clearing step");
+    escape.Act(*agent);  // away from the hunter again, straight into the wall: a new turn
+    EXPECT_TRUE(values().isEscapeEdgeTurnHappened);
+}
+
+TEST_F(EscapeTest, AHunterOnTheAnimalGivesNoVelocity)
+{
+    hunter->SetPosition(body().position());
+    escape.OnStateEnter(*agent);
+    escape.Act(*agent);
+    EXPECT_EQ(agent->navMeshAgent->velocity(), Vector3::zero());
+}
+
 TEST_F(EscapeTest, EveryEscapeStartsFromStartSpeedEvenWhenAlreadyFast)
 {
     data->startEscapeSpeed = 6.0f;
