@@ -25,7 +25,6 @@ public:
     static constexpr const char* kBackPackBounce = "BackPack_Bounce";
     static constexpr float kMaxSignDelay = 1.5f;
     static constexpr float kFullSpeedBoost = 0.3f;
-    static constexpr const char* kKeepConeOffCall = "KeepConeOffWhileFull";
 
     PlayerData* playerData = nullptr;
     WildHuntData* wildHuntData = nullptr;
@@ -62,5 +61,4 @@ private:
     void UnRegister();
     void RestoreCarriedAnimals();
     bool IsFull() const;
-    void KeepConeOffWhileFull();
 };
