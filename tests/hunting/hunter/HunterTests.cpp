@@ -33,6 +33,7 @@
 #include "engine/ui/Text.h"
 #include "hunting/feedback/CharacterMaxSign.h"
 #include "hunting/feedback/CharacterMaxSignHandler.h"
+#include "hunting/feedback/HuntRopeHandler.h"
 #include "hunting/hunter/HuntCapacityDisplay.h"
 #include "hunting/hunter/Hunter.h"
 #include "hunting/view/FieldOfView.h"
@@ -310,6 +311,30 @@ TEST_F(HunterTest, ARiderSwappedInWithAFullBackpackKeepsItsNewConeOff)
     app.Frame(kDt);
     EXPECT_FALSE(riderFov.isScanningValid);
     EXPECT_EQ(ears->speeds.back(), (SpeedChange{true, 0.3f}));
+}
+
+TEST_F(HunterTest, TheLassoIsThrownOnlyWhenARiderIsAskedTo)
+{
+    Start();
+    engine::GameObject& neck = app.activeScene().CreateObject("neck");
+    auto& rope = character->AddComponent<HuntRopeHandler>();
+    hunter->huntRope = &rope;
+    int animalStandIn = 0;  // the hunter only hands the pointer on
+    Animal* animal = reinterpret_cast<Animal*>(&animalStandIn);
+    struct Case {
+        bool isRiding, sendRope, thrown;
+    };
+    for (const Case c : {Case{false, true, false}, Case{true, false, false}, Case{true, true, true}}) {
+        SCOPED_TRACE(testing::Message() << "riding " << c.isRiding << ", rope " << c.sendRope);
+        rope.target = nullptr;
+        rope.animal = nullptr;
+        hunter->isRiding = c.isRiding;
+        const int before = playerData->currentHuntedAnimalCount;
+        hunter->OnAnimalCought(AnimalKind::Zebra, c.sendRope, &neck.transform(), animal);
+        EXPECT_EQ(playerData->currentHuntedAnimalCount, before + 1);
+        EXPECT_EQ(rope.target, c.thrown ? &neck.transform() : nullptr);
+        EXPECT_EQ(rope.animal, c.thrown ? animal : nullptr);
+    }
 }
 
 struct CapacityTextCase {
