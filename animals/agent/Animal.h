@@ -61,6 +61,7 @@ public:
     int MyAvailabilityLevel() const;
     bool IsAnimalAllowedToBeHunted() const;
 
+    // Sets the local scale (and the resting scale the pasture hop bulges around).
     void SetScale(const engine::Vector3& scale);
     void SetAnimalPasture(PastureHandler* pastureHandler) { pasture = pastureHandler; }
     void PullAnimal(const engine::Vector3& pos);
@@ -81,4 +82,8 @@ public:
     void OnCatchAnimDone();
     void SendAnimalSplash();
     void OnAnimalSplashReached();
+
+private:
+    // The scale the animal rests at (the pasture's, or 1); the hop's bulge multiplies it.
+    engine::Vector3 restingScale_{1.0f, 1.0f, 1.0f};
 };
