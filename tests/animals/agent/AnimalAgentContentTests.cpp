@@ -8,6 +8,7 @@
 #include "animals/AnimalValues.h"
 #include "animals/agent/Animal.h"
 #include "animals/spawning/AnimalSpawner.h"
+#include "animals/spawning/WalkablePointsHandler.h"
 #include "content/AnimalAgentContent.h"
 #include "content/AnimalBehaviourContent.h"
 #include "content/AnimalContent.h"
@@ -83,6 +84,53 @@ TEST(AnimalAgentContent, EveryKindGetsItsTemplateAndTheWildHuntFieldFillsFromThe
         EXPECT_TRUE(animal->navMeshAgent->isOnNavMesh()) << child->gameObject().name();
         EXPECT_TRUE(animal->AnimalKind() == AnimalKind::Cow || animal->AnimalKind() == AnimalKind::Giraffe);
     }
+}
+
+// With the behaviours' own graph, the field's animals wander the wild-hunt ground for a minute,
+// each holding exactly one walk point at any time.
+TEST(AnimalAgentContent, WildAnimalsWanderOnTheGroundHoldingOnePointEach)
+{
+    engine::Application app(std::make_unique<engine::MemoryStore>());
+    PlayerData& playerData = CreatePlayerData(app.assets(), DefaultPlayerDataTuning());
+    playerData.levelEntity->SetAmount(2.0f - playerData.levelEntity->GetAmount());
+    const TutorialSteps tutorial = CreateTutorialSteps(app.assets(), DefaultTutorialTuning());
+    const WildHuntContent wild = CreateWildHuntContent(app.assets());
+    const AnimalContent animals = CreateAnimalContent(app.assets());
+    AssignWildHuntAnimalInfos(wild, [&animals](AnimalKind kind) { return animals.InfoOf(kind); });
+    CreateAnimalPrefabs(app.assets(), animals, CreateAnimalStateGraph(app.assets()), playerData,
+                        CreateAnimalSplashData(app.assets()), tutorial);
+
+    AnimalSpawner* spawner = nullptr;
+    WalkablePointsHandler* points = nullptr;
+    app.AddScene({"t", [&](engine::Scene& s) {
+                      s.CreateObject("events").AddComponent<GameEventsManager>().AssignChannels(s.app().assets());
+                      points = &AddWildHuntGround(s, wild);
+                      spawner = &AddAnimalSpawner(s, wild, *points, playerData, animals, tutorial);
+                  }});
+    app.LoadScene(0);
+    app.Frame(1.0 / 60.0);
+
+    std::vector<Animal*> field;
+    for (engine::Transform* child : spawner->transform().children())
+        field.push_back(child->gameObject().GetComponent<Animal>());
+    ASSERT_FALSE(field.empty());
+    std::vector<engine::Vector3> start;
+    for (Animal* a : field) start.push_back(a->transform().position());
+
+    for (int i = 0; i < 60 * 60; ++i) {
+        app.Frame(1.0 / 60.0);
+        if (i % 60 != 0) continue;
+        std::size_t held = 0;
+        for (Animal* a : field) held += (a->initialTrnasform ? 1u : 0u) + (a->idleRandomTransform ? 1u : 0u);
+        ASSERT_EQ(held, field.size()) << "second " << i / 60;
+        ASSERT_EQ(points->currentPoints.size() + held, points->allWalkablePoints.size());
+    }
+    int moved = 0;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        EXPECT_TRUE(field[i]->navMeshAgent->isOnNavMesh());
+        if ((field[i]->transform().position() - start[i]).SqrMagnitude() > 1.0f) ++moved;
+    }
+    EXPECT_GT(moved, 0);
 }
 
 }  // namespace

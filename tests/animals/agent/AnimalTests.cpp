@@ -37,6 +37,7 @@ std::vector<std::string>* gLog = nullptr;
 void LogHunted(AnimalInfo*) { gLog->push_back("hunted"); }
 void LogSave(HuntedAnimalChange c) { gLog->push_back("save " + std::to_string(c.change)); }
 void LogCounter(AnimalCountChange c) { gLog->push_back("counter " + std::to_string(c.count)); }
+void LogAddedToPasture(PastureHandler&, Animal&) { gLog->push_back("added to pasture"); }
 
 // A scene with the channels, four walk points 2 m apart along x and one cow template.
 struct AnimalTest : ::testing::Test {
@@ -147,6 +148,35 @@ TEST_F(AnimalTest, FlightLiftsAndShrinksTheAnimalOnItsWayToTheBackpackThenCounts
     EXPECT_FLOAT_EQ(animal.transform().position().z, 4.0f);  // the end point follows the backpack
     EXPECT_FALSE(animal.gameObject().activeSelf());
     EXPECT_EQ(log, std::vector<std::string>{"counter 1"});
+}
+
+TEST_F(AnimalTest, PastureHopBulgesAroundThePasturesScaleThenStartsTheAnimalAndTellsThePasture)
+{
+    Animal::pastureCalls.addAnimalToPasture = &LogAddedToPasture;
+    data->pastureEnteringHeight = 2.0f;
+    data->pastureEnteringScale = 0.5f;
+    data->pastureEnteringHeightCurve = engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+    Animal* animal = Animal::Create(*prefab);
+    animal->SetInitials(*parent, true, 17);
+    animal->SetNavigationValues(*points, {1.0f, 3.0f}, 0.0f);
+    animal->SetAnimalPasture(reinterpret_cast<PastureHandler*>(parent));  // only passed through
+    animal->SetScale({0.8f, 0.8f, 0.8f});
+    auto& hop = Tweener_Vector3::Create(animal->gameObject());
+    animal->pastureEnteringTweener = &hop;
+    hop.tweenValueHelper_Vactor3.t = 0.5f;
+
+    animal->OnAnimalEnteringPasture({1.0f, 1.0f, 1.0f});
+    EXPECT_EQ(animal->transform().position(), Vector3(1.0f, 2.0f, 1.0f));  // pos.y + c × height
+    EXPECT_FLOAT_EQ(animal->transform().localScale().x, 0.8f * 1.25f);
+    EXPECT_FALSE(animal->isUpdateingStateValid);
+
+    animal->OnAnimalEnteredPasture();
+    EXPECT_EQ(animal->transform().position(), animal->InitialPos());
+    EXPECT_FLOAT_EQ(animal->transform().localScale().x, 0.8f);
+    EXPECT_TRUE(animal->isUpdateingStateValid);
+    EXPECT_TRUE(animal->animalValues->hasAnimalPlacedOnPasture);
+    EXPECT_EQ(log, std::vector<std::string>{"added to pasture"});
+    Animal::pastureCalls = {};
 }
 
 TEST_F(AnimalTest, HuntableFromTheKindsLevel)
