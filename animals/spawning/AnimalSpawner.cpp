@@ -31,7 +31,8 @@ void MapTemplate(std::map<AnimalKind, Animal*>& prefabs, const AnimalInfo* info)
 void AnimalSpawner::Start()
 {
     for (const WildHuntData::WildHuntAnimals& level : wildHuntData->LevelAnimalsData)
-        for (const WildHuntData::WildHuntAnimal& entry : level.AnimalsData) MapTemplate(animalPrefabs, entry.animalInfo);
+        for (const WildHuntData::WildHuntAnimal& entry : level.AnimalsData)
+            MapTemplate(animalPrefabs, entry.animalInfo);
     for (const AnimalInfo* info : extraAnimalInfos) MapTemplate(animalPrefabs, info);
 
     SpawnAnimalEvent::Register(SpawnAnimalEvent::Callback::Bind<&AnimalSpawner::SpawnAnimals>(this));
@@ -39,7 +40,8 @@ void AnimalSpawner::Start()
     OnAnimalHuntedEvent::Register(OnAnimalHuntedEvent::Callback::Bind<&AnimalSpawner::OnAnimalHunted>(this));
     listenedActionsEvent_ = firstCatchTutorialHelper ? firstCatchTutorialHelper->thisStepActionsEvent : nullptr;
     if (listenedActionsEvent_)
-        listenedActionsEvent_->RegisterListener(LegacyGameEvent::Listener::Bind<&AnimalSpawner::CheckForTutorial>(this));
+        listenedActionsEvent_->RegisterListener(
+            LegacyGameEvent::Listener::Bind<&AnimalSpawner::CheckForTutorial>(this));
     registered_ = true;
 
     if (PlayerLevel() > 0) SpawnAnimalsInStart();
@@ -123,7 +125,8 @@ Animal* AnimalSpawner::GetAnimalPrefab(AnimalKind kind) const
 
 void AnimalSpawner::AddTutorialAnimals(Animal* animal)
 {
-    if (firstCatchTutorialHelper && firstCatchTutorialHelper->IsThisAvailable() && animal->AnimalKind() == AnimalKind::Cow)
+    if (firstCatchTutorialHelper && firstCatchTutorialHelper->IsThisAvailable() &&
+        animal->AnimalKind() == AnimalKind::Cow)
         tutorialAnimalsInField[AnimalKind::Cow].push_back(animal);
     if (secondCatchTutorialHelper && secondCatchTutorialHelper->IsThisAvailable() &&
         animal->AnimalKind() == AnimalKind::Giraffe)

@@ -159,7 +159,8 @@ TEST_F(AnimalTest, PastureHopBulgesAroundThePasturesScaleThenStartsTheAnimalAndT
     Animal* animal = Animal::Create(*prefab);
     animal->SetInitials(*parent, true, 17);
     animal->SetNavigationValues(*points, {1.0f, 3.0f}, 0.0f);
-    animal->SetAnimalPasture(reinterpret_cast<PastureHandler*>(parent));  // only passed through
+    // PastureHandler is incomplete here; the animal only hands the pointer on.
+    animal->SetAnimalPasture(reinterpret_cast<PastureHandler*>(parent));
     animal->SetScale({0.8f, 0.8f, 0.8f});
     auto& hop = Tweener_Vector3::Create(animal->gameObject());
     animal->pastureEnteringTweener = &hop;

@@ -116,7 +116,11 @@ struct SpawnerTest : ::testing::Test {
         app.LoadScene(0);
         app.Frame(1.0 / 60.0);
     }
-    int Cows() const { return spawner->currentAnimalsInField.count(AnimalKind::Cow) ? spawner->currentAnimalsInField.at(AnimalKind::Cow) : -1; }
+    int Cows() const  // -1 while the kind has no count
+    {
+        const auto it = spawner->currentAnimalsInField.find(AnimalKind::Cow);
+        return it == spawner->currentAnimalsInField.end() ? -1 : it->second;
+    }
     int LiveChildren() const
     {
         int n = 0;
