@@ -1,12 +1,16 @@
 #include "content/RanchContent.h"
 
+#include "content/AnimalAgentContent.h"
+#include "content/AnimalBehaviourContent.h"
 #include "content/HudContent.h"
+#include "content/HunterContent.h"
 #include "content/HuntFeedbackContent.h"
-#include "content/SplashContent.h"
 #include "content/PlayerControlContent.h"
 #include "content/PlayerDataContent.h"
 #include "content/RanchGroundContent.h"
 #include "content/RanchLayout.h"
+#include "content/SplashContent.h"
+#include "content/ViewConeContent.h"
 #include "core/events/GameEventsManager.h"
 #include "core/game/GameManager.h"
 #include "core/game/SceneLoader.h"
@@ -24,57 +28,85 @@ void AddEventsManager(engine::Scene& scene)
     scene.CreateObject("GameEventsManager").AddComponent<GameEventsManager>().AssignChannels(scene.app().assets());
 }
 
+void BuildBootScene(engine::Scene& scene)
+{
+    AddEventsManager(scene);
+    scene.CreateObject("SceneLoader").AddComponent<SceneLoader>().sceneIndex = 1;  // the ranch
+}
+
+void BuildRanchScene(engine::Scene& scene, const RanchContent& content)
+{
+    engine::Assets& assets = scene.app().assets();
+    PlayerData& playerData = *content.playerData;
+
+    // The world
+    AddEventsManager(scene);
+    AddAudioManager(scene, content.audio);
+    AddRanchGround(scene);
+    WalkablePointsHandler& wildPoints = AddWildHuntGround(scene, content.wildHunt);  // also the navigation mesh
+    CameraMovment& rig = AddCameraRig(scene);
+    engine::Camera& mainCamera = *rig.cameraLocal->GetComponent<engine::Camera>();
+    AddOutOfMapVolume(scene);
+
+    // The HUD, in draw order
+    engine::Canvas& hud = AddHudCanvas(scene);
+    AddJoystick(scene, hud);  // first: the full-screen touch area under every button
+    AddSettingsPanel(scene, hud.transform(), content.audio);
+    AddAnimalCounter(scene, hud, playerData, *content.wildHunt.wildHuntData, content.animals);
+    AddHuntFeedback(scene, hud, mainCamera);  // catch bars, lock and max signs
+    AddHuntCapacityDisplay(scene, hud, playerData);
+    AddSplashHandler(hud.rectTransform(), mainCamera);  // last: splashes fly over everything
+
+    // The game and its tutorial
+    scene.CreateObject("GameManager").AddComponent<GameManager>().playerData = content.playerData;
+    AddTutorialManager(scene, content.tutorial, DefaultTutorialTuning(), nullptr);
+    // Where pasture 0's pay pad will stand; until the pastures arrive, this starts the first
+    // tutorial step toward it.
+    engine::GameObject& pad = scene.CreateObject("Pasture0PadPlace");
+    pad.transform().SetPosition(RanchLayout::Pasture0Pad());
+    auto& starter = pad.AddComponent<TutorialStepStarter>();
+    starter.step = content.tutorial.unlockPasture0;
+    starter.target = &pad;
+
+    // The two characters, each with its view cone and hunter. The rider's lasso comes with the
+    // stable (its controller needs the throw clip); until then a riding catch flies straight in.
+    engine::GameObject& hunter = AddHunterCharacter(scene, content.characters, playerData);
+    engine::GameObject& rider =
+        AddHorseRiderCharacter(scene, content.characters, playerData, content.tutorial.horseRider);
+    FieldOfView& hunterCone = AddViewCone(hunter, assets, HunterViewConeValues());
+    FieldOfView& riderCone = AddViewCone(rider, assets, RiderViewConeValues());
+    AddHunterToCharacter(hunter, playerData,
+                         {.wildHuntData = content.wildHunt.wildHuntData, .fieldOfView = &hunterCone,
+                          .throwInPastureSFX = content.audio.throwInPastureSFX});
+    AddHunterToCharacter(rider, playerData,
+                         {.wildHuntData = content.wildHunt.wildHuntData, .fieldOfView = &riderCone,
+                          .throwInPastureSFX = content.audio.throwInPastureSFX, .isRiding = true,
+                          .characterHeight = 2.4f});
+
+    // The wild animals, after the characters: the first spawn pass finds the hunter.
+    AddAnimalSpawner(scene, content.wildHunt, wildPoints, playerData, content.animals, content.tutorial);
+}
+
 }  // namespace
 
 RanchContent LoadRanchContent(engine::Application& app)
 {
+    engine::Assets& assets = app.assets();
     RanchContent content;
-    content.playerData = &CreatePlayerData(app.assets(), DefaultPlayerDataTuning());
-    content.tutorial = CreateTutorialSteps(app.assets(), DefaultTutorialTuning());
-    content.characters = CreateCharacterContent(app.assets());
-    content.audio = CreateRanchAudio(app.assets());
-    content.animalSplash = &CreateAnimalSplashData(app.assets());
-    content.wildHunt = CreateWildHuntContent(app.assets());
-    content.animals = CreateAnimalContent(app.assets());
+    content.playerData = &CreatePlayerData(assets, DefaultPlayerDataTuning());
+    content.tutorial = CreateTutorialSteps(assets, DefaultTutorialTuning());
+    content.characters = CreateCharacterContent(assets);
+    content.audio = CreateRanchAudio(assets);
+    content.animalSplash = &CreateAnimalSplashData(assets);
+    content.wildHunt = CreateWildHuntContent(assets);
+    content.animals = CreateAnimalContent(assets);
     const AnimalContent& animals = content.animals;
     AssignWildHuntAnimalInfos(content.wildHunt, [&animals](AnimalKind kind) { return animals.InfoOf(kind); });
+    CreateAnimalPrefabs(assets, content.animals, CreateAnimalStateGraph(assets), *content.playerData,
+                        *content.animalSplash, content.tutorial);
 
-    // Build index 0: the boot scene hands over to the ranch on its first frame.
-    content.bootScene = app.AddScene({"Boot", [](engine::Scene& scene) {
-                                          AddEventsManager(scene);
-                                          scene.CreateObject("SceneLoader").AddComponent<SceneLoader>().sceneIndex = 1;
-                                      }});
-
-    // Build index 1: the ranch.
-    content.ranchScene = app.AddScene({"Ranch", [content](engine::Scene& scene) {
-                                           AddEventsManager(scene);
-                                           AddAudioManager(scene, content.audio);
-                                           AddRanchGround(scene);
-                                           AddWildHuntGround(scene, content.wildHunt);  // also the navigation mesh
-                                           CameraMovment& rig = AddCameraRig(scene);
-                                           AddOutOfMapVolume(scene);
-                                           engine::Canvas& hud = AddHudCanvas(scene);
-                                           AddJoystick(scene, hud);  // first on the HUD: the touch area
-                                           AddSettingsPanel(scene, hud.transform(), content.audio);
-                                           AddAnimalCounter(scene, hud, *content.playerData,
-                                                            *content.wildHunt.wildHuntData, content.animals);
-                                           engine::Camera& mainCamera = *rig.cameraLocal->GetComponent<engine::Camera>();
-                                           AddHuntFeedback(scene, hud, mainCamera);  // catch bars, lock and max signs
-                                           // last on the HUD: splashes fly over everything
-                                           AddSplashHandler(hud.rectTransform(), mainCamera);
-                                           scene.CreateObject("GameManager").AddComponent<GameManager>().playerData =
-                                               content.playerData;
-                                           AddTutorialManager(scene, content.tutorial, DefaultTutorialTuning(), nullptr);
-                                           // Where pasture 0's pay pad will stand; until the pastures arrive, this
-                                           // starts the first tutorial step toward it.
-                                           engine::GameObject& pad = scene.CreateObject("Pasture0PadPlace");
-                                           pad.transform().SetPosition(RanchLayout::Pasture0Pad());
-                                           auto& starter = pad.AddComponent<TutorialStepStarter>();
-                                           starter.step = content.tutorial.unlockPasture0;
-                                           starter.target = &pad;
-                                           AddHunterCharacter(scene, content.characters, *content.playerData);
-                                           AddHorseRiderCharacter(scene, content.characters, *content.playerData,
-                                                                  content.tutorial.horseRider);
-                                       }});
+    // Scenes in build order: the boot scene hands over to the ranch on its first frame.
+    content.bootScene = app.AddScene({"Boot", BuildBootScene});
+    content.ranchScene = app.AddScene({"Ranch", [content](engine::Scene& scene) { BuildRanchScene(scene, content); }});
     return content;
 }

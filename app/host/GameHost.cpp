@@ -14,6 +14,8 @@
 #include "core/data/PlayerData.h"
 #include "core/data/SpeedEntity.h"
 #include "animals/AnimalInfo.h"
+#include "animals/agent/Animal.h"
+#include "core/agent/State.h"
 #include "content/RanchLayout.h"
 #include "core/game/GameManager.h"
 #include "engine/physics/Rigidbody.h"
@@ -214,7 +216,21 @@ std::string GameHost::PlacesJson() const
 std::string GameHost::AnimalsJson() const
 {
     Json animals = Json::array();
-    // Still to come, one entry per live animal:
-    //   {"kind": "Cow", "x", "y", "z", "state": current state's name, "wild": bool}
+    if (app_->hasScene()) {
+        std::vector<Animal*> live;
+        app_->activeScene().FindObjectsOfType<Animal>(live);  // active ones, in scene order
+        for (const Animal* animal : live) {
+            const engine::Vector3 p = animal->transform().position();
+            const AnimalInfo* info = animal->myInfo;
+            Json entry = Json::object();
+            entry["kind"] = info ? info->animalName : std::string();
+            entry["x"] = Number(p.x);
+            entry["y"] = Number(p.y);
+            entry["z"] = Number(p.z);
+            entry["state"] = animal->currentState ? animal->currentState->name() : std::string();
+            entry["wild"] = animal->pasture == nullptr;
+            animals.push_back(entry);
+        }
+    }
     return Dump(Json{{"animals", animals}});
 }
