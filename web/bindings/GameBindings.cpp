@@ -37,6 +37,8 @@ public:
     std::string stateJson() const { return host_.StateJson(); }
     std::string storeJson() const { return host_.StoreJson(); }
     std::string keysJson() const { return host_.KeysJson(); }
+    std::string placesJson() const { return host_.PlacesJson(); }
+    std::string animalsJson() const { return host_.AnimalsJson(); }
     InputCounters input() const { return host_.input(); }
 
     void setStoreInt(const std::string& key, int value) { host_.app().store().SetInt(key, value); }
@@ -106,6 +108,8 @@ EMSCRIPTEN_BINDINGS(lasso)
         .function("stateJson", &Game::stateJson)
         .function("storeJson", &Game::storeJson)
         .function("keysJson", &Game::keysJson)
+        .function("placesJson", &Game::placesJson)
+        .function("animalsJson", &Game::animalsJson)
         .function("input", &Game::input)
         .function("setStoreInt", &Game::setStoreInt)
         .function("getStoreInt", &Game::getStoreInt)

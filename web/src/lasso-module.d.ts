@@ -17,6 +17,10 @@ declare module '@module/lasso.mjs' {
     stateJson(): string;
     storeJson(): string;
     keysJson(): string;
+    /** Where the game's places are, as the driver's "places" reply. */
+    placesJson(): string;
+    /** The live animals, as the driver's "animals" reply. */
+    animalsJson(): string;
     input(): InputCounters;
     setStoreInt(key: string, value: number): void;
     getStoreInt(key: string, defaultValue: number): number;

@@ -21,6 +21,8 @@ export interface LassoHook {
   input(): InputCounters;
   state(): unknown;
   store(): Record<string, unknown>;
+  places(): Record<string, unknown>;
+  animals(): { kind: string; x: number; y: number; z: number; state: string; wild: boolean }[];
   setStoreInt(key: string, value: number): void;
   getStoreInt(key: string, defaultValue?: number): number;
   storePersistent(): boolean;
@@ -65,6 +67,8 @@ const hook: LassoHook = {
   input: () => needGame().input(),
   state: () => JSON.parse(needGame().stateJson()),
   store: () => JSON.parse(needGame().storeJson()),
+  places: () => JSON.parse(needGame().placesJson()),
+  animals: () => JSON.parse(needGame().animalsJson()).animals,
   setStoreInt: (key, value) => needGame().setStoreInt(key, value),
   getStoreInt: (key, defaultValue = 0) => needGame().getStoreInt(key, defaultValue),
   storePersistent: () => needGame().storePersistent(),
