@@ -183,6 +183,15 @@ export function animate(root: THREE.Object3D, params: Record<string, number | nu
   }
 }
 
+// An animation clip the model's animator started (jumps, throws): the model may play a pose for
+// it. Models without such poses ignore it.
+export function startClip(root: THREE.Object3D, clip: string, loop: boolean, time: number): void {
+  void root;
+  void clip;
+  void loop;
+  void time;
+}
+
 function tree(): THREE.Group {
   return group(
     part('cylinder', 0x7a5230, [0.35, 1.4, 0.35], [0, 0.7, 0]),

@@ -5,7 +5,7 @@
 import * as THREE from 'three';
 
 import type { SnapshotChanges } from './changes';
-import { animate, buildModel } from './models';
+import { animate, buildModel, startClip } from './models';
 
 const HEADER = 16;
 const STRIDE = 14;
@@ -27,6 +27,7 @@ export class SceneMirror {
   camera: THREE.Camera = this.perspective;
   private readonly objects = new Map<number, Entry>();
   private aspect = 1;
+  private time = 0; // the game time of the last float block
 
   constructor() {
     this.scene.background = new THREE.Color(0x8cc7e8);
@@ -56,6 +57,10 @@ export class SceneMirror {
       const entry = this.objects.get(id);
       if (entry) entry.params = params;
     }
+    for (const [id, clip, loop] of changes.clips ?? []) {
+      const entry = this.objects.get(id);
+      if (entry) startClip(entry.root, clip, loop, this.time);
+    }
   }
 
   /** The first object drawing that model, in three.js space (null when none). */
@@ -67,6 +72,7 @@ export class SceneMirror {
   applyFloats(floats: Float32Array, ids: Uint32Array, dt = 0): void {
     this.applyCamera(floats);
     const time = floats[1];
+    this.time = time;
     const count = Math.min(floats[0] | 0, ids.length);
     for (let i = 0; i < count; ++i) {
       const entry = this.objects.get(ids[i]) ?? this.add(ids[i], '');
