@@ -38,6 +38,16 @@ struct SnapshotObject {
     engine::Vector3 scale{1.0f, 1.0f, 1.0f};
     engine::Color color = engine::Color::white();
     std::vector<SnapshotParameter> parameters;
+    std::uint32_t mesh = 0;  // the id of the built mesh it draws instead of its model (0: none)
+};
+
+// A mesh built by code (the view cone, the rope tube), in the local space of the objects that
+// draw it. Listed once per frame however many objects draw it; `version` changes with its shape.
+struct SnapshotMesh {
+    std::uint32_t id = 0;
+    std::uint32_t version = 0;
+    std::vector<engine::Vector3> vertices;
+    std::vector<int> triangles;  // three vertex indices each, the engine's winding
 };
 
 enum class SnapshotUiKind : std::uint8_t { Panel, Image, Text, Button, Fill };
@@ -106,6 +116,7 @@ struct RenderSnapshot {
     int screenHeight = 0;
     SnapshotCamera camera;
     std::vector<SnapshotObject> objects;
+    std::vector<SnapshotMesh> meshes;  // the built meshes the objects draw
     std::vector<SnapshotUiElement> ui;  // in draw order: later elements on top
     std::vector<SnapshotLine> lines;
     std::vector<SnapshotSprite> sprites;

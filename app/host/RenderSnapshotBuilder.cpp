@@ -12,6 +12,7 @@
 #include "engine/render/DebugLabels.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
@@ -90,8 +91,24 @@ void FillParameters(const engine::Animator* animator, std::vector<SnapshotParame
     }
 }
 
-void FillObjects(engine::Scene& scene, std::vector<SnapshotObject>& objects)
+// Adds the mesh to the frame's list unless already there. An entry that held the same mesh at
+// the same version last frame keeps its copy: a still mesh costs no copying.
+void ListMesh(const engine::Mesh& mesh, std::size_t& count, std::vector<SnapshotMesh>& meshes)
 {
+    for (std::size_t i = 0; i < count; ++i)
+        if (meshes[i].id == mesh.id()) return;
+    if (meshes.size() <= count) meshes.emplace_back();
+    SnapshotMesh& entry = meshes[count++];
+    if (entry.id == mesh.id() && entry.version == mesh.version()) return;
+    entry.id = mesh.id();
+    entry.version = mesh.version();
+    entry.vertices = mesh.vertices();
+    entry.triangles = mesh.triangles();
+}
+
+void FillObjects(engine::Scene& scene, std::vector<SnapshotObject>& objects, std::vector<SnapshotMesh>& meshes)
+{
+    std::size_t meshCount = 0;
     const auto& renderers = scene.GetService<engine::RenderWorld>().meshRenderers();
     const auto& animators = scene.GetService<engine::AnimationSystem>().animators();
     objects.resize(renderers.size());
@@ -106,7 +123,11 @@ void FillObjects(engine::Scene& scene, std::vector<SnapshotObject>& objects)
         object.scale = transform.lossyScale();
         object.color = DrawnColor(renderer);
         FillParameters(animators.empty() ? nullptr : NearestAnimator(transform, animators), object.parameters);
+        const engine::Mesh* mesh = renderer.mesh();
+        object.mesh = mesh ? mesh->id() : 0;
+        if (mesh) ListMesh(*mesh, meshCount, meshes);
     }
+    meshes.resize(meshCount);
 }
 
 void FillLines(engine::Scene& scene, std::vector<SnapshotLine>& lines)
@@ -274,6 +295,7 @@ void BuildRenderSnapshot(GameHost& host, RenderSnapshot& out)
     if (!app.hasScene()) {
         out.camera = SnapshotCamera{};
         out.objects.clear();
+        out.meshes.clear();
         out.ui.clear();
         out.lines.clear();
         out.sprites.clear();
@@ -287,7 +309,7 @@ void BuildRenderSnapshot(GameHost& host, RenderSnapshot& out)
     }
     engine::Scene& scene = app.activeScene();
     FillCamera(scene, out.camera);
-    FillObjects(scene, out.objects);
+    FillObjects(scene, out.objects, out.meshes);
     FillLines(scene, out.lines);
     FillSprites(scene, out.sprites);
     FillEffects(scene, out.effects);

@@ -136,6 +136,41 @@ TEST_F(PackerTest, ParametersClipsAndSoundsAreReportedTheFrameTheyHappen)
     EXPECT_EQ(Pack()["parameters"][0][1]["Speed"], 2.0f);
 }
 
+TEST_F(PackerTest, BuiltMeshesTravelWhenNewOrReshapedAndAreDroppedWhenNoLongerDrawn)
+{
+    SnapshotMesh cone{.id = 7, .version = 3, .vertices = {{0, 0, 0}, {-1, 0, 2}, {1, 0, 2}}, .triangles = {0, 1, 2}};
+    snapshot.objects = {Object(1, ""), Object(2, "")};
+    snapshot.objects[0].mesh = 7;
+    snapshot.objects[1].mesh = 7;  // two objects, one shape
+    snapshot.meshes = {cone};
+    json first = Pack();
+    EXPECT_EQ(first["objectMeshes"], json::parse("[[1,7],[2,7]]"));
+    EXPECT_EQ(first["meshes"], json::parse(R"([{"id":7,"vertices":[0,0,0,-1,0,2,1,0,2],"triangles":[0,1,2]}])"));
+
+    EXPECT_TRUE(Pack().is_null());  // same version: nothing to say
+    snapshot.meshes[0].version = 4;
+    snapshot.meshes[0].vertices[1].x = -2.0f;
+    json reshaped = Pack();
+    EXPECT_EQ(reshaped["meshes"][0]["vertices"][3], -2.0f);
+    EXPECT_FALSE(reshaped.contains("objectMeshes"));
+
+    // The second object goes back to its model; then nobody draws the mesh.
+    snapshot.objects[1].mesh = 0;
+    EXPECT_EQ(Pack()["objectMeshes"], json::parse("[[2,0]]"));
+    snapshot.objects.pop_back();
+    snapshot.objects[0].mesh = 0;
+    snapshot.meshes.clear();
+    json gone = Pack();
+    EXPECT_EQ(gone["meshesRemoved"], json::parse("[7]"));
+    EXPECT_EQ(gone["removed"], json::parse("[2]"));
+
+    // Told again after a reset.
+    snapshot.objects[0].mesh = 7;
+    snapshot.meshes = {cone};
+    packer.Reset();
+    EXPECT_EQ(Pack()["meshes"].size(), 1u);
+}
+
 TEST_F(PackerTest, TextThatIsNoValidUtf8StillPacks)
 {
     SnapshotUiElement label;

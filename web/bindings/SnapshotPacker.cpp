@@ -96,6 +96,7 @@ json Sound(const engine::SoundRecord& s)
 void SnapshotPacker::Reset()
 {
     known_.clear();
+    knownMeshes_.clear();
     lastUi_.clear();
     lastLines_.clear();
     lastSprites_.clear();
@@ -155,6 +156,10 @@ void SnapshotPacker::Pack(const RenderSnapshot& snapshot)
             known.model = o.model;
             changes["models"].push_back(json::array({o.id, o.model}));
         }
+        if (added ? o.mesh != 0 : known.mesh != o.mesh) {
+            known.mesh = o.mesh;
+            changes["objectMeshes"].push_back(json::array({o.id, o.mesh}));
+        }
         if (!SameParameters(known.parameters, o.parameters)) {
             known.parameters = o.parameters;
             json values = json::object();
@@ -169,6 +174,31 @@ void SnapshotPacker::Pack(const RenderSnapshot& snapshot)
         }
         changes["removed"].push_back(it->first);
         it = known_.erase(it);
+    }
+
+    // Shapes travel when a mesh is new to the client or its version moved; a mesh no object draws
+    // any more is dropped so the client can free it.
+    for (const SnapshotMesh& m : snapshot.meshes) {
+        auto [it, added] = knownMeshes_.try_emplace(m.id);
+        KnownMesh& known = it->second;
+        known.seen = generation_;
+        if (!added && known.version == m.version) continue;
+        known.version = m.version;
+        json vertices = json::array();
+        for (const engine::Vector3& v : m.vertices) {
+            vertices.push_back(v.x);
+            vertices.push_back(v.y);
+            vertices.push_back(v.z);
+        }
+        changes["meshes"].push_back({{"id", m.id}, {"vertices", std::move(vertices)}, {"triangles", m.triangles}});
+    }
+    for (auto it = knownMeshes_.begin(); it != knownMeshes_.end();) {
+        if (it->second.seen == generation_) {
+            ++it;
+            continue;
+        }
+        changes["meshesRemoved"].push_back(it->first);
+        it = knownMeshes_.erase(it);
     }
 
     const bool first = !uiSent_;

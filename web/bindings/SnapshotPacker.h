@@ -3,7 +3,8 @@
 //   floats  one Float32Array view over wasm memory: a header, then a fixed stride per object
 //   ids     one Uint32Array view: the render id of each object, in the same order
 //   changes a JSON text with only what changed since the last pack (new or renamed models,
-//           removed ids, animator parameters, the UI list, the line, sprite and effect lists,
+//           removed ids, animator parameters, which built mesh an object draws, the shapes of
+//           built meshes that are new or changed and of those gone, the UI list, the line, sprite and effect lists,
 //           clips and sounds started or stopped, the mute switch, vibrations); empty when nothing did, which is
 //           the common frame. A list that changed is sent whole.
 // Positions and rotations are the engine's (left-handed, y up); the client converts.
@@ -35,6 +36,11 @@ private:
     struct Known {
         std::string model;
         std::vector<SnapshotParameter> parameters;
+        std::uint32_t mesh = 0;
+        std::uint32_t seen = 0;
+    };
+    struct KnownMesh {
+        std::uint32_t version = 0;
         std::uint32_t seen = 0;
     };
 
@@ -42,6 +48,7 @@ private:
     std::vector<std::uint32_t> ids_;
     std::string changes_;
     std::unordered_map<std::uint32_t, Known> known_;
+    std::unordered_map<std::uint32_t, KnownMesh> knownMeshes_;
     std::vector<SnapshotUiElement> lastUi_;
     std::vector<SnapshotLine> lastLines_;
     std::vector<SnapshotSprite> lastSprites_;

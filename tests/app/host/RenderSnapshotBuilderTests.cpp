@@ -27,6 +27,8 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/render/DebugLabels.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -128,6 +130,44 @@ TEST_F(SnapshotBuilderTest, RebuildsInPlaceAndDropsWhatWasDestroyed)
     EXPECT_EQ(snapshot.frame, host.app().time().frameCount());
     EXPECT_EQ(snapshot.screenWidth, 1080);
     EXPECT_EQ(snapshot.screenHeight, 1920);
+}
+
+TEST_F(SnapshotBuilderTest, BuiltMeshesAreListedOnceWithTheirShapeAndVersion)
+{
+    auto mesh = std::make_shared<Mesh>();
+    mesh->SetVertices({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}});
+    mesh->SetTriangles({0, 1, 2});
+    MeshRenderer& a = AddModel("", {});
+    MeshRenderer& b = AddModel("", {2.0f, 0.0f, 0.0f});
+    a.gameObject().AddComponent<MeshFilter>().SetMesh(mesh);
+    b.gameObject().AddComponent<MeshFilter>().SetMesh(mesh);
+    host.Frame(GameHost::kFrameSeconds);
+    BuildRenderSnapshot(host, snapshot);
+
+    EXPECT_EQ(Find(a.renderId())->mesh, mesh->id());
+    EXPECT_EQ(Find(b.renderId())->mesh, mesh->id());
+    ASSERT_EQ(snapshot.meshes.size(), 1u);
+    EXPECT_EQ(snapshot.meshes[0].id, mesh->id());
+    EXPECT_EQ(snapshot.meshes[0].vertices.size(), 3u);
+    EXPECT_EQ(snapshot.meshes[0].triangles, (std::vector<int>{0, 1, 2}));
+
+    // A reshaped mesh is copied again under its new version; a model-only object has none.
+    mesh->SetVertices({{0, 0, 0}, {0, 0, 2}, {2, 0, 0}, {2, 0, 2}});
+    mesh->SetTriangles({0, 1, 2, 2, 1, 3});
+    AddModel("Cow", {});
+    host.Frame(GameHost::kFrameSeconds);
+    BuildRenderSnapshot(host, snapshot);
+    ASSERT_EQ(snapshot.meshes.size(), 1u);
+    EXPECT_EQ(snapshot.meshes[0].version, mesh->version());
+    EXPECT_EQ(snapshot.meshes[0].vertices.size(), 4u);
+    EXPECT_EQ(snapshot.meshes[0].triangles.size(), 6u);
+    EXPECT_EQ(snapshot.objects.back().mesh, 0u);
+
+    scene().Destroy(a.gameObject());
+    scene().Destroy(b.gameObject());
+    host.Frame(GameHost::kFrameSeconds);
+    BuildRenderSnapshot(host, snapshot);
+    EXPECT_TRUE(snapshot.meshes.empty());
 }
 
 TEST_F(SnapshotBuilderTest, LabelsBecomeTextElementsMeasuredFromTheBottomLeft)
