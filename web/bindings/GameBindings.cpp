@@ -33,6 +33,7 @@ public:
     void pointerMove(int id, float x, float y) { host_.PointerMove(id, x, y); }
     void pointerUp(int id, float x, float y) { host_.PointerUp(id, x, y); }
     void resize(int width, int height) { host_.Resize(width, height); }
+    bool teleport(float x, float z) { return host_.Teleport(x, z); }
 
     std::string stateJson() const { return host_.StateJson(); }
     std::string storeJson() const { return host_.StoreJson(); }
@@ -105,6 +106,7 @@ EMSCRIPTEN_BINDINGS(lasso)
         .function("pointerMove", &Game::pointerMove)
         .function("pointerUp", &Game::pointerUp)
         .function("resize", &Game::resize)
+        .function("teleport", &Game::teleport)
         .function("stateJson", &Game::stateJson)
         .function("storeJson", &Game::storeJson)
         .function("keysJson", &Game::keysJson)

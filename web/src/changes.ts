@@ -51,9 +51,19 @@ export interface EffectChange {
   playing: boolean;
 }
 
+// A mesh built by code, in the local space of the objects drawing it (engine axes and winding).
+export interface MeshShape {
+  id: number;
+  vertices: number[]; // x y z per vertex
+  triangles: number[]; // three vertex indices each
+}
+
 export interface SnapshotChanges {
   models?: [number, string][];
   removed?: number[];
+  objectMeshes?: [number, number][]; // object id, the built mesh it draws (0: back to its model)
+  meshes?: MeshShape[]; // new or reshaped
+  meshesRemoved?: number[];
   parameters?: [number, Record<string, number | null>][];
   ui?: UiElement[];
   clips?: [number, string, boolean][];

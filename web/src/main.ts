@@ -21,6 +21,8 @@ export interface LassoHook {
   input(): InputCounters;
   state(): unknown;
   store(): Record<string, unknown>;
+  /** Puts the player at (x, z); false when no character is active. */
+  teleport(x: number, z: number): boolean;
   places(): Record<string, unknown>;
   animals(): { kind: string; x: number; y: number; z: number; state: string; wild: boolean }[];
   setStoreInt(key: string, value: number): void;
@@ -30,12 +32,16 @@ export interface LassoHook {
   /** The screen size the host was last told, as its latest snapshot reports it. */
   hostSize(): { width: number; height: number };
   objects(): number;
+  /** The built meshes (view cones, rope tubes) the client holds, with how many objects draw each now. */
+  meshes(): { id: number; vertices: number; triangles: number; drawnBy: number }[];
   stats(): FrameTimes;
   resetStats(): void;
   describe(error: unknown): string;
   throwTestError(message: string): void;
   /** The first object drawing the model: three.js position and CSS pixels on the page (null when none). */
   locate(model: string): { x: number; y: number; z: number; screenX: number; screenY: number } | null;
+  /** Where a world point (engine axes) shows on the page, in CSS pixels from the top left. */
+  project(x: number, y: number, z: number): { screenX: number; screenY: number };
   /** The UI elements shown now, as the last snapshot listed them. */
   ui(): UiElement[];
   /** Sounds the client was asked to start, with whether they were audible. */
@@ -67,6 +73,7 @@ const hook: LassoHook = {
   input: () => needGame().input(),
   state: () => JSON.parse(needGame().stateJson()),
   store: () => JSON.parse(needGame().storeJson()),
+  teleport: (x, z) => needGame().teleport(x, z),
   places: () => JSON.parse(needGame().placesJson()),
   animals: () => JSON.parse(needGame().animalsJson()).animals,
   setStoreInt: (key, value) => needGame().setStoreInt(key, value),
@@ -78,6 +85,7 @@ const hook: LassoHook = {
     return { width: floats[2], height: floats[3] };
   },
   objects: () => mirror.count,
+  meshes: () => mirror.builtMeshes(),
   stats: () => stats.summary(),
   resetStats: () => stats.reset(),
   describe: (error) => describeError(module, error),
@@ -89,6 +97,11 @@ const hook: LassoHook = {
     const s = p.clone().project(mirror.camera);
     const rect = canvas.getBoundingClientRect();
     return { x: p.x, y: p.y, z: p.z, screenX: rect.left + ((s.x + 1) / 2) * rect.width, screenY: rect.top + ((1 - s.y) / 2) * rect.height };
+  },
+  project: (x, y, z) => {
+    const s = new THREE.Vector3(x, y, -z).project(mirror.camera);
+    const rect = canvas.getBoundingClientRect();
+    return { screenX: rect.left + ((s.x + 1) / 2) * rect.width, screenY: rect.top + ((1 - s.y) / 2) * rect.height };
   },
   ui: () => ui.elements,
   sounds: () => sound.log.slice(),

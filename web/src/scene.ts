@@ -4,7 +4,7 @@
 // three.js right-handed with -z forward: positions flip z, rotations flip x and y.
 import * as THREE from 'three';
 
-import type { SnapshotChanges } from './changes';
+import type { MeshShape, SnapshotChanges } from './changes';
 import { animate, buildModel, startClip } from './models';
 
 const HEADER = 16;
@@ -18,6 +18,15 @@ interface Entry {
   tint: [number, number, number, number];
   ownMaterials: boolean;
   params: Record<string, number | null>; // the animator's parameters, for models with limbs
+  mesh: number; // the built mesh drawn instead of the model (0: the model)
+}
+
+// A built mesh's geometry. Buffers grow to the next power of two and are rewritten in place, so
+// a cone reshaped every frame reuses its GPU buffers.
+interface Shape {
+  geometry: THREE.BufferGeometry;
+  vertices: number;
+  indices: number;
 }
 
 export class SceneMirror {
@@ -26,6 +35,7 @@ export class SceneMirror {
   readonly orthographic = new THREE.OrthographicCamera(-1, 1, 1, -1, 0.3, 500);
   camera: THREE.Camera = this.perspective;
   private readonly objects = new Map<number, Entry>();
+  private readonly shapes = new Map<number, Shape>();
   private aspect = 1;
   private time = 0; // the game time of the last float block
 
@@ -53,6 +63,15 @@ export class SceneMirror {
       this.remove(id);
       this.add(id, model);
     }
+    for (const shape of changes.meshes ?? []) this.reshape(shape);
+    for (const [id, mesh] of changes.objectMeshes ?? []) {
+      const entry = this.objects.get(id);
+      if (entry) this.draw(id, entry, mesh);
+    }
+    for (const id of changes.meshesRemoved ?? []) {
+      this.shapes.get(id)?.geometry.dispose();
+      this.shapes.delete(id);
+    }
     for (const [id, params] of changes.parameters ?? []) {
       const entry = this.objects.get(id);
       if (entry) entry.params = params;
@@ -61,6 +80,16 @@ export class SceneMirror {
       const entry = this.objects.get(id);
       if (entry) startClip(entry.root, clip, loop, this.time);
     }
+  }
+
+  /** The built meshes the client holds: vertices and the objects drawing each. */
+  builtMeshes(): { id: number; vertices: number; triangles: number; drawnBy: number }[] {
+    return [...this.shapes].map(([id, shape]) => ({
+      id,
+      vertices: shape.vertices,
+      triangles: shape.indices / 3,
+      drawnBy: [...this.objects.values()].filter((e) => e.mesh === id && e.root.visible).length,
+    }));
   }
 
   /** The first object drawing that model, in three.js space (null when none). */
@@ -107,17 +136,89 @@ export class SceneMirror {
     this.camera = camera;
   }
 
-  private add(id: number, model: string): Entry {
-    const root = buildModel(model);
+  private add(id: number, model: string, mesh = 0): Entry {
+    const root = mesh ? this.builtMeshRoot(mesh) : buildModel(model);
     const meshes: THREE.Mesh[] = [];
     root.traverse((node) => {
       if (node instanceof THREE.Mesh) meshes.push(node);
     });
     const base = meshes.map((m) => (m.material as THREE.MeshLambertMaterial).color.clone());
-    const entry: Entry = { model, root, meshes, base, tint: [1, 1, 1, 1], ownMaterials: false, params: {} };
+    const entry: Entry = { model, root, meshes, base, tint: [1, 1, 1, 1], ownMaterials: mesh !== 0, params: {}, mesh };
     this.objects.set(id, entry);
     this.scene.add(root);
     return entry;
+  }
+
+  // Switches an object between its model and a built mesh; placement and tint follow next frame.
+  private draw(id: number, entry: Entry, mesh: number): void {
+    if (entry.mesh === mesh) return;
+    const { params } = entry;
+    this.remove(id);
+    this.add(id, entry.model, mesh).params = params;
+  }
+
+  // A built mesh's own material: white, so the renderer's colour (a translucent cone) shows as it
+  // is; seen from both sides, as the engine does not promise a winding toward the camera.
+  private builtMeshRoot(mesh: number): THREE.Object3D {
+    const material = new THREE.MeshLambertMaterial({ color: 0xffffff, side: THREE.DoubleSide });
+    const view = new THREE.Mesh(this.shapeOf(mesh).geometry, material);
+    view.renderOrder = 1; // after the opaque ground it lies on
+    const root = new THREE.Group();
+    root.add(view);
+    return root;
+  }
+
+  private shapeOf(mesh: number): Shape {
+    let shape = this.shapes.get(mesh);
+    if (!shape) {
+      shape = { geometry: new THREE.BufferGeometry(), vertices: 0, indices: 0 };
+      this.shapes.set(mesh, shape);
+    }
+    return shape;
+  }
+
+  // Writes a mesh's new shape into its geometry: z flipped into three.js space, which mirrors
+  // the triangles, so each one's winding is reversed to keep its front.
+  private reshape(m: MeshShape): void {
+    const shape = this.shapeOf(m.id);
+    const vertexCount = Math.floor(m.vertices.length / 3);
+    const indexCount = m.triangles.length - (m.triangles.length % 3);
+    let g = shape.geometry;
+    const position = g.getAttribute('position') as THREE.BufferAttribute | undefined;
+    const index = g.getIndex();
+    if (!position || position.count < vertexCount || !index || index.count < indexCount) {
+      g.dispose();
+      g = new THREE.BufferGeometry();
+      const grow = (n: number) => 2 ** Math.ceil(Math.log2(Math.max(n, 4)));
+      g.setAttribute('position', new THREE.BufferAttribute(new Float32Array(grow(vertexCount) * 3), 3));
+      g.setIndex(new THREE.BufferAttribute(new Uint32Array(grow(indexCount)), 1));
+      shape.geometry = g;
+      for (const entry of this.objects.values())
+        if (entry.mesh === m.id) for (const view of entry.meshes) view.geometry = g;
+    }
+    const p = g.getAttribute('position') as THREE.BufferAttribute;
+    const v = p.array as Float32Array;
+    for (let i = 0; i < vertexCount; ++i) {
+      v[i * 3] = m.vertices[i * 3];
+      v[i * 3 + 1] = m.vertices[i * 3 + 1];
+      v[i * 3 + 2] = -m.vertices[i * 3 + 2];
+    }
+    const ix = g.getIndex()!;
+    const t = ix.array as Uint32Array;
+    for (let i = 0; i < indexCount; i += 3) {
+      const ok = (n: number) => (n >= 0 && n < vertexCount ? n : 0);
+      t[i] = ok(m.triangles[i]);
+      t[i + 1] = ok(m.triangles[i + 2]);
+      t[i + 2] = ok(m.triangles[i + 1]);
+    }
+    t.fill(0, indexCount);
+    p.needsUpdate = true;
+    ix.needsUpdate = true;
+    g.setDrawRange(0, indexCount);
+    smoothNormals(g, vertexCount, indexCount);
+    g.computeBoundingSphere();
+    shape.vertices = vertexCount;
+    shape.indices = indexCount;
   }
 
   private remove(id: number): void {
@@ -143,8 +244,45 @@ export class SceneMirror {
       m.color.setRGB(entry.base[i].r * clamp(r), entry.base[i].g * clamp(g), entry.base[i].b * clamp(b));
       m.opacity = clamp(a);
       m.transparent = a < 1;
+      m.depthWrite = a >= 1; // see-through things do not hide what lies behind them
     });
   }
+}
+
+// Area-weighted vertex normals over the used part of the buffers only (three's own pass reads
+// the whole index buffer, tail included).
+function smoothNormals(g: THREE.BufferGeometry, vertexCount: number, indexCount: number): void {
+  const p = (g.getAttribute('position') as THREE.BufferAttribute).array as Float32Array;
+  let normal = g.getAttribute('normal') as THREE.BufferAttribute | undefined;
+  if (!normal || normal.count !== p.length / 3) {
+    normal = new THREE.BufferAttribute(new Float32Array(p.length), 3);
+    g.setAttribute('normal', normal);
+  }
+  const n = normal.array as Float32Array;
+  n.fill(0, 0, vertexCount * 3);
+  const t = g.getIndex()!.array as Uint32Array;
+  for (let i = 0; i < indexCount; i += 3) {
+    const [a, b, c] = [t[i] * 3, t[i + 1] * 3, t[i + 2] * 3];
+    const ux = p[b] - p[a], uy = p[b + 1] - p[a + 1], uz = p[b + 2] - p[a + 2];
+    const vx = p[c] - p[a], vy = p[c + 1] - p[a + 1], vz = p[c + 2] - p[a + 2];
+    const nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+    for (const k of [a, b, c]) {
+      n[k] += nx;
+      n[k + 1] += ny;
+      n[k + 2] += nz;
+    }
+  }
+  for (let k = 0; k < vertexCount * 3; k += 3) {
+    const length = Math.hypot(n[k], n[k + 1], n[k + 2]);
+    if (length > 0) {
+      n[k] /= length;
+      n[k + 1] /= length;
+      n[k + 2] /= length;
+    } else {
+      n[k + 1] = 1; // a vertex no triangle uses: any unit normal will do
+    }
+  }
+  normal.needsUpdate = true;
 }
 
 // Grass beyond the game's own floors (their tops are at y = 0, this lies below them), with a few
