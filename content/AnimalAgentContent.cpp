@@ -1,6 +1,8 @@
 #include "content/AnimalAgentContent.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "animals/AnimalData.h"
 #include "animals/AnimalInfo.h"
@@ -14,6 +16,7 @@
 #include "content/WildHuntContent.h"
 #include "core/agent/State.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/assets/Assets.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
@@ -57,8 +60,8 @@ engine::Transform& AddPoint(engine::GameObject& root, const char* name, const Ve
 }
 
 void BuildAnimal(engine::GameObject& root, AnimalInfo& info, const AnimalKindTuning& tuning,
-                 const AnimalStateGraph& graph, PlayerData& playerData, SplashData& splash,
-                 const TutorialSteps& tutorial)
+                 const AnimalStateGraph& graph, const engine::AnimatorController& controller,
+                 PlayerData& playerData, SplashData& splash, const TutorialSteps& tutorial)
 {
     const KindBody body = BodyOf(info.animalKind);
     const AnimalData& data = *info.animalData;
@@ -79,6 +82,7 @@ void BuildAnimal(engine::GameObject& root, AnimalInfo& info, const AnimalKindTun
     shape.isTrigger = true;  // seen and caught, never pushes the hunter about
 
     auto& animator = root.AddComponent<engine::Animator>();
+    animator.SetController(&controller);  // a pooled animal comes back to Idle: enabling rebinds it
 
     engine::GameObject& model = root.CreateChild("Model");
     auto& renderer = model.AddComponent<engine::MeshRenderer>();
@@ -106,20 +110,74 @@ void BuildAnimal(engine::GameObject& root, AnimalInfo& info, const AnimalKindTun
 
 }  // namespace
 
+engine::AnimatorController& CreateAnimalAnimator(engine::Assets& assets, float jumpTime)
+{
+    using C = engine::AnimatorController;
+    if (auto* found = assets.Find<C>("AnimalAnimator")) return *found;
+    C& c = assets.Create<C>("AnimalAnimator");
+    c.parameters = {{.name = "IsWalking", .type = C::ParameterType::Bool},
+                    {.name = "IsRunning", .type = C::ParameterType::Bool},
+                    {.name = "IsJumpLand", .type = C::ParameterType::Bool},
+                    {.name = "Jump", .type = C::ParameterType::Trigger},
+                    {.name = "WlakSpeedCo", .type = C::ParameterType::Float}};
+    const C::Condition walking{.mode = C::ConditionMode::If, .parameter = "IsWalking"};
+    const C::Condition notWalking{.mode = C::ConditionMode::IfNot, .parameter = "IsWalking"};
+    const C::Condition running{.mode = C::ConditionMode::If, .parameter = "IsRunning"};
+    const C::Condition notRunning{.mode = C::ConditionMode::IfNot, .parameter = "IsRunning"};
+    const C::Condition landing{.mode = C::ConditionMode::If, .parameter = "IsJumpLand"};
+    // The landing clip hands over to whatever the behaviours asked for meanwhile.
+    const auto afterLanding = [](const char* destination, std::vector<C::Condition> conditions) {
+        return C::Transition{.destination = destination, .conditions = std::move(conditions), .hasExitTime = true};
+    };
+    c.layers = {{.name = "Base",
+                 .states = {{.name = "Idle",
+                             .clip = {.name = "Animal_Idle", .length = 2.0f, .loop = true},
+                             .transitions = {{.destination = "Run", .conditions = {running}},
+                                             {.destination = "Walk", .conditions = {walking}}}},
+                            {.name = "Walk",
+                             .clip = {.name = "Animal_Walk", .length = 1.0f, .loop = true},
+                             .transitions = {{.destination = "Run", .conditions = {running}},
+                                             {.destination = "Idle", .conditions = {notWalking}}}},
+                            {.name = "Run",
+                             .clip = {.name = "Animal_Run", .length = 0.5f, .loop = true},
+                             .transitions = {{.destination = "Walk", .conditions = {notRunning, walking}},
+                                             {.destination = "Idle", .conditions = {notRunning, notWalking}}}},
+                            // Left at the landing share of the jump, or at its end should the
+                            // landing never be signalled.
+                            {.name = "Jump",
+                             .clip = {.name = "Jump", .length = jumpTime, .loop = false},
+                             .transitions = {{.destination = "Land", .conditions = {landing}},
+                                             {.destination = "Land", .hasExitTime = true, .exitTime = 1.0f}}},
+                            {.name = "Land",
+                             .clip = {.name = "Animal_JumpLand", .length = 0.2f, .loop = false},
+                             .transitions = {afterLanding("Run", {running}), afterLanding("Walk", {walking}),
+                                             afterLanding("Idle", {notRunning, notWalking})}}},
+                 .defaultState = "Idle",
+                 // A jump may start from any state, a second one restarts it.
+                 .anyStateTransitions = {{.destination = "Jump",
+                                          .conditions = {{.mode = C::ConditionMode::If, .parameter = "Jump"}},
+                                          .canTransitionToSelf = true}}}};
+    return c;
+}
+
 std::map<AnimalKind, Animal*> CreateAnimalPrefabs(engine::Assets& assets, const AnimalContent& animals,
                                                   const AnimalStateGraph& graph, PlayerData& playerData,
                                                   SplashData& animalSplash, const TutorialSteps& tutorial)
 {
     std::map<AnimalKind, Animal*> prefabs;
+    float jumpTime = 0.8f;
+    for (const auto& [kind, info] : animals.infos)
+        if (info && info->animalData) jumpTime = info->animalData->jumpTime;
+    const engine::AnimatorController* controller = &CreateAnimalAnimator(assets, jumpTime);
     for (const AnimalKindTuning& tuning : AnimalKindTunings()) {
         AnimalInfo* info = animals.InfoOf(tuning.kind);
         if (!info) continue;
         const std::string name = std::string("Animal_") + tuning.name;
         engine::Prefab* prefab = assets.Find<engine::Prefab>(name);
         if (!prefab) {
-            prefab = &assets.CreatePrefab(name, [info, &tuning, graph, &playerData, &animalSplash,
+            prefab = &assets.CreatePrefab(name, [info, &tuning, graph, controller, &playerData, &animalSplash,
                                                  tutorial](engine::GameObject& root) {
-                BuildAnimal(root, *info, tuning, graph, playerData, animalSplash, tutorial);
+                BuildAnimal(root, *info, tuning, graph, *controller, playerData, animalSplash, tutorial);
             });
         }
         info->animalPrefab = prefab->GetComponent<Animal>();
