@@ -119,22 +119,48 @@ C& HunterController(engine::Assets& assets)
     return c;
 }
 
+// Riding and the lasso. Horse and rider are one model, so this one controller also carries the
+// horse's "IdleSpeed" (1 while it idles freely, 0 while it stands still under a throw; the
+// renderer scales the horse's idle by it). A catch ("Catch") swings and throws from any state;
+// the throw's last frame lets the loop go ("OnFireAnimDone"), after which the rider rides on until
+// the loop closes round the neck ("PullRope"), then hauls the rope in until it is coiled again.
 C& RiderController(engine::Assets& assets)
 {
     if (auto* found = assets.Find<C>("HorseRiderAnimator")) return *found;
     C& c = assets.Create<C>("HorseRiderAnimator");
-    c.parameters = {{.name = "IsRunning", .type = C::ParameterType::Bool}};
+    c.parameters = {{.name = "IsRunning", .type = C::ParameterType::Bool},
+                    {.name = "Catch", .type = C::ParameterType::Trigger},
+                    {.name = "PullRope", .type = C::ParameterType::Bool},
+                    {.name = "IdleSpeed", .type = C::ParameterType::Float, .floatValue = 1.0f}};
+    const C::Condition running{.mode = C::ConditionMode::If, .parameter = "IsRunning"};
+    const C::Condition standing{.mode = C::ConditionMode::IfNot, .parameter = "IsRunning"};
+    const C::Condition pulling{.mode = C::ConditionMode::If, .parameter = "PullRope"};
+    const C::Condition released{.mode = C::ConditionMode::IfNot, .parameter = "PullRope"};
+    // A quick overhead swing: with the loop's flight it keeps a catch under a second and a half.
+    constexpr float kThrowLength = 0.6f;
     c.layers = {{.name = "Base",
                  .states = {{.name = "Idle",
                              .clip = {.name = "HorseRider_Idle", .length = 2.0f, .loop = true},
-                             .transitions = {{.destination = "Run",
-                                              .conditions = {{.mode = C::ConditionMode::If, .parameter = "IsRunning"}}}}},
+                             .transitions = {{.destination = "Run", .conditions = {running}}}},
                             {.name = "Run",
                              .clip = {.name = "HorseRider_Gallop", .length = 0.6f, .loop = true,
                                       .events = {Step(0.15f), Step(0.45f)}},
-                             .transitions = {{.destination = "Idle",
-                                              .conditions = {{.mode = C::ConditionMode::IfNot, .parameter = "IsRunning"}}}}}},
-                 .defaultState = "Idle"}};
+                             .transitions = {{.destination = "Idle", .conditions = {standing}}}},
+                            {.name = "Throw",
+                             .clip = {.name = "HorseRider_Throw", .length = kThrowLength,
+                                      .events = {{.time = kThrowLength, .functionName = "OnFireAnimDone"}}},
+                             .transitions = {{.destination = "Run", .conditions = {running}, .hasExitTime = true},
+                                             {.destination = "Idle", .hasExitTime = true}}},
+                            {.name = "PullRope",
+                             .clip = {.name = "HorseRider_PullRope", .length = 0.8f, .loop = true},
+                             .transitions = {{.destination = "Run", .conditions = {released, running}},
+                                             {.destination = "Idle", .conditions = {released}}}}},
+                 .defaultState = "Idle",
+                 // The pull first: a catch the frame the pull ends still throws, since the
+                 // pull's own state is never re-entered.
+                 .anyStateTransitions = {{.destination = "PullRope", .conditions = {pulling}},
+                                         {.destination = "Throw",
+                                          .conditions = {{.mode = C::ConditionMode::If, .parameter = "Catch"}}}}}};
     return c;
 }
 
@@ -230,4 +256,9 @@ engine::GameObject& AddHorseRiderCharacter(engine::Scene& scene, const Character
     move.horseRiderTutorial = horseRiderTutorial;
     root.SetActive(false);  // the stable swaps it in
     return root;
+}
+
+engine::Animator& CharacterAnimator(engine::GameObject& character)
+{
+    return *character.GetComponent<CharacterMovment>()->moveState->CharacterAnimator();
 }

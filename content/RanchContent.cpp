@@ -68,20 +68,23 @@ void BuildRanchScene(engine::Scene& scene, const RanchContent& content)
     starter.step = content.tutorial.unlockPasture0;
     starter.target = &pad;
 
-    // The two characters, each with its view cone and hunter. The rider's lasso comes with the
-    // stable (its controller needs the throw clip); until then a riding catch flies straight in.
+    // The two characters, each with its view cone and hunter; the rider also throws the lasso,
+    // which pulls a caught animal in before it flies into the backpack. Horse and rider are one
+    // model, so the rider's animator is the horse's too.
     engine::GameObject& hunter = AddHunterCharacter(scene, content.characters, playerData);
     engine::GameObject& rider =
         AddHorseRiderCharacter(scene, content.characters, playerData, content.tutorial.horseRider);
     FieldOfView& hunterCone = AddViewCone(hunter, assets, HunterViewConeValues());
     FieldOfView& riderCone = AddViewCone(rider, assets, RiderViewConeValues());
+    engine::Animator& riderAnimator = CharacterAnimator(rider);
+    HuntRopeHandler& riderRope = AddHuntRope(rider, riderAnimator, &riderAnimator, assets);
     AddHunterToCharacter(hunter, playerData,
                          {.wildHuntData = content.wildHunt.wildHuntData, .fieldOfView = &hunterCone,
                           .throwInPastureSFX = content.audio.throwInPastureSFX});
     AddHunterToCharacter(rider, playerData,
                          {.wildHuntData = content.wildHunt.wildHuntData, .fieldOfView = &riderCone,
-                          .throwInPastureSFX = content.audio.throwInPastureSFX, .isRiding = true,
-                          .characterHeight = 2.4f});
+                          .throwInPastureSFX = content.audio.throwInPastureSFX, .huntRope = &riderRope,
+                          .isRiding = true, .characterHeight = 2.4f});
 
     // The wild animals, after the characters: the first spawn pass finds the hunter.
     AddAnimalSpawner(scene, content.wildHunt, wildPoints, playerData, content.animals, content.tutorial);

@@ -13,7 +13,9 @@ HuntRopeHandler::AnimalCalls HuntRopeHandler::animalCalls;
 
 void HuntRopeHandler::StartFireTheRope(engine::Transform& neck, Animal* caught)
 {
-    if (isFireingRopeValid || isPullingRopeValid) return;
+    // Also while the swing runs: taking a new target then would leave the first animal standing
+    // caught in the field.
+    if (IsThrowing()) return;
     target = &neck;
     targetObject_.Reset(&neck.gameObject());
     animal = caught;
@@ -40,6 +42,17 @@ void HuntRopeHandler::Start()
         myAnimator->AddEventHandler("OnFireAnimDone", [this](const engine::AnimationEvent&) { OnFireAnimDone(); });
 }
 
+void HuntRopeHandler::OnDisable()
+{
+    if (IsThrowing()) {
+        // Nobody is left to pull it in; an animal torn down with the scene is simply let go.
+        if (animal && animalCalls.onAnimalReachedHunter && targetObject_ && targetObject_->activeInHierarchy())
+            animalCalls.onAnimalReachedHunter(*animal);
+        BackToIdle();
+    }
+    ResetAnimators();  // at once: the routine of a rope coiled a moment ago stops with this component
+}
+
 void HuntRopeHandler::OnDestroy()
 {
     if (engine::Animator* animator = hookedAnimator_.Get()) animator->RemoveEventHandler(fireAnimDoneHandler_);
@@ -48,8 +61,8 @@ void HuntRopeHandler::OnDestroy()
 
 void HuntRopeHandler::Update()
 {
-    if ((isFireingRopeValid || isPullingRopeValid) && !targetObject_) {
-        BackToIdle();  // the animal went away mid-throw: nothing left to pull
+    if (IsThrowing() && (!targetObject_ || !targetObject_->activeInHierarchy())) {
+        BackToIdle();  // the animal went away (or back to its pool) mid-throw: nothing left to pull
         return;
     }
     const float step = fireSpeed * app().time().deltaTime();
@@ -107,6 +120,11 @@ void HuntRopeHandler::BackToIdle()
 
 void HuntRopeHandler::ResetAnimators()
 {
+    if (IsThrowing()) {
+        // A new catch in the frame between: its "Catch" and the horse's stop are its own.
+        if (myAnimator) myAnimator->SetBool("PullRope", false);
+        return;
+    }
     if (myAnimator) {
         myAnimator->SetBool("PullRope", false);
         myAnimator->ResetTrigger("Catch");

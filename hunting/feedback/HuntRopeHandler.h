@@ -43,12 +43,17 @@ public:
     bool isFireingRopeValid = false;
     bool isPullingRopeValid = false;
 
+    // Ignored while a throw is on, from the swing until the rope is coiled again.
     void StartFireTheRope(engine::Transform& target, Animal* animal);
     // Also reached through the rider's animation event "OnFireAnimDone" (hooked on the first frame).
     void OnFireAnimDone();
+    // From StartFireTheRope until the rope is coiled again (the swing, the flight and the pull).
+    bool IsThrowing() const { return target != nullptr; }
 
     void Start() override;
     void Update() override;
+    // A throw cut short by the rider going away hands its animal to the backpack flight at once.
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "animals/AnimalInfo.h"
+#include "animals/agent/Animal.h"
 #include "animals/spawning/WildHuntData.h"
 #include "core/data/HuntCapacityEntity.h"
 #include "core/data/LevelEntity.h"
@@ -87,9 +88,14 @@ void Hunter::OnAnimalCought(AnimalKind animalKind, bool sendRope, engine::Transf
 {
     ++playerData->currentHuntedAnimalCount;
     ++playerData->allHutedAnimalInfo[animalKind];  // a missing entry starts at 0
-    if (sendRope && isRiding && huntRope && animalNeck) huntRope->StartFireTheRope(*animalNeck, animal);
+    const bool throwing = sendRope && isRiding && huntRope && animalNeck;
+    // An animal caught while the lasso is already out would wait for it in the field for good:
+    // it flies into the backpack by itself, as on foot.
+    const bool lassoBusy = throwing && huntRope->IsThrowing();
+    if (throwing && !lassoBusy) huntRope->StartFireTheRope(*animalNeck, animal);
     OnHuntAnimalEvent::Invoke(playerData->currentHuntedAnimalCount);
     CheckForFOV();
+    if (lassoBusy && animal) animal->OnAnimalReachedHunter();
 }
 
 void Hunter::OnAnimalReachedBackPack()

@@ -39,7 +39,8 @@ public:
     bool IsRiding() const { return isRiding; }
     engine::Transform* HunterBackTransform() const { return hunterBackTransform; }
 
-    // A caught animal (or the restore at the start, with no rope, neck or animal).
+    // A caught animal (or the restore at the start, with no rope, neck or animal). A rider's
+    // catch throws the lasso; one caught while the lasso is already out flies in by itself.
     void OnAnimalCought(AnimalKind animalKind, bool sendRope, engine::Transform* animalNeck, Animal* animal);
     void OnAnimalReachedBackPack();
     // Gives a pasture up to remainingPastureCapacity animals of animalInfo's kind; false (count 0)
