@@ -116,6 +116,54 @@ async function tap(cdp, page, x, y) {
   await waitFrames(page, 2);
 }
 
+// The hunt as the next frame leaves it: the hunter, the nearest wild cow (and whether one flees a
+// catch), the cows carried and saved, the drawn built meshes, and the cow counter on the HUD (the
+// cow's icon with its count under it; null before the first cow) with its DOM node's text.
+async function huntView(page) {
+  await waitFrames(page, 1);
+  return page.evaluate(() => {
+    const lasso = window.lasso;
+    const state = lasso.state();
+    const p = state.player;
+    const cows = lasso.animals().filter((a) => a.kind === 'Cow' && a.wild);
+    let cow = null;
+    let distance = Infinity;
+    for (const a of cows) {
+      const d = p ? Math.hypot(a.x - p.x, a.z - p.z) : Infinity;
+      if (a.state !== 'Animal State Catch' && d < distance) [cow, distance] = [a, d];
+    }
+    const ui = lasso.ui();
+    const under = (icon) => ui.find((t) => t.kind === 'text' && Math.abs(t.x + t.w / 2 - (icon.x + icon.w / 2)) < icon.w / 2 &&
+      t.y + t.h <= icon.y + 1 && t.y + t.h >= icon.y - icon.h);
+    const text = ui.filter((u) => u.sprite === 'Icon_Cow').map(under).find(Boolean);
+    return {
+      time: state.time,
+      frame: state.frame,
+      player: p,
+      carried: state.carried.Cow,
+      saved: lasso.getStoreInt('#SAVE_KEY#_Animals_Cow', 0),
+      wild: cows.length,
+      cow,
+      distance,
+      fleeing: cows.some((a) => a.state === 'Animal State Escape'),
+      meshes: lasso.meshes().filter((m) => m.drawnBy > 0 && m.triangles > 0).length,
+      counter: text ? text.text : null,
+      counterNode: text ? document.querySelector(`#ui > [data-id="${text.id}"]`)?.textContent ?? null : null,
+    };
+  });
+}
+
+// Where the hunter got to and what it saw, for failure messages.
+function describeHunt(view, closest) {
+  const at = view.player ? `(${view.player.x.toFixed(1)}, ${view.player.z.toFixed(1)})` : 'nowhere (no active character)';
+  const cow = view.cow
+    ? `the nearest of ${view.wild} wild cows at (${view.cow.x.toFixed(1)}, ${view.cow.z.toFixed(1)}), ${view.distance.toFixed(1)} m away, ${view.cow.state}`
+    : `no wild cow in sight (${view.wild} wild)`;
+  return `the hunter is at ${at} at game time ${view.time.toFixed(1)} s (frame ${view.frame}); ${cow}; ` +
+    `closest to a cow in the wild: ${Number.isFinite(closest) ? closest.toFixed(1) + ' m' : 'never there'}; ` +
+    `carried ${view.carried}, saved ${view.saved}, counter ${JSON.stringify(view.counter)}`;
+}
+
 // Pixels that differ by more than a little inside a box of the two screenshots (device pixels).
 function differingPixels(a, b, box) {
   let count = 0;
@@ -313,6 +361,77 @@ async function main() {
       expect(figures.ranch.frames === 300, `${figures.ranch.frames} frames in the window`);
     });
 
+    await check('a new player at level 1 walks into the wild-hunt ground by touch, catches a cow, sees it counted and keeps it over a reload', async () => {
+      const kinds = Object.keys(await page.evaluate(() => window.lasso.state().carried));
+      const newPlayer = (level) => page.evaluate(([names, n]) => {
+        window.lasso.setStoreInt('#SAVE_KEY#_Level', n);
+        for (const kind of names) window.lasso.setStoreInt(`#SAVE_KEY#_Animals_${kind}`, 0);
+      }, [kinds, level]);
+      try {
+        await newPlayer(1);
+        await page.reload(); // the game starts from the store
+        await waitReady(page);
+        let view = await huntView(page);
+        const state = await page.evaluate(() => window.lasso.state());
+        expect(state.level === 1 && Object.values(state.carried).every((n) => n === 0) && view.counter === null,
+          `not a new player: level ${state.level}, carried ${JSON.stringify(state.carried)}, counter ${view.counter}`);
+
+        // The thumb goes down in the lower middle and pushes toward the way to go: north along the
+        // path, then at the nearest wild cow. Up the screen is −x, right is +z. The stick only sends
+        // while the thumb moves, so it trembles a pixel every step.
+        const thumb = [195, 640];
+        const reach = 80; // CSS pixels, past the stick's rim
+        const GAME_SECONDS = 60;
+        // The engine steps at most 1/3 s of game time a frame, so under 3 frames a second game
+        // time runs slow; 120 s of real time still fits 60 game seconds down to 1.5 frames a second.
+        const REAL_SECONDS = 120;
+        const start = { time: view.time, frame: view.frame, real: Date.now() };
+        let closest = Infinity;
+        let fleeingSteps = 0;
+        let coneMissing = 0;
+        await page.evaluate(() => window.lasso.resetStats());
+        await touch(cdp, 'touchStart', [thumb]);
+        for (let step = 0; view.carried === 0 && view.time - start.time < GAME_SECONDS && Date.now() - start.real < REAL_SECONDS * 1000; ++step) {
+          const inWild = view.player && view.player.x < -32;
+          const [dx, dz] = inWild && view.cow ? [view.cow.x - view.player.x, view.cow.z - view.player.z] : [-1, 0];
+          const length = Math.hypot(dx, dz) || 1;
+          await touch(cdp, 'touchMove', [[thumb[0] + (dz / length) * reach + (step % 2 ? 1 : -1), thumb[1] + (dx / length) * reach]]);
+          view = await huntView(page);
+          if (inWild) closest = Math.min(closest, view.distance);
+          if (view.fleeing && view.carried === 0) {
+            ++fleeingSteps;
+            if (!view.meshes) ++coneMissing;
+          }
+        }
+        await touch(cdp, 'touchEnd', []);
+        const real = (Date.now() - start.real) / 1000;
+        figures.hunt = { ...(await page.evaluate(() => window.lasso.stats())), gameSeconds: view.time - start.time, realSeconds: real, gameFrames: view.frame - start.frame };
+        expect(view.carried >= 1, `no cow caught within ${GAME_SECONDS} s of game time (${real.toFixed(1)} s real): ${describeHunt(view, closest)}`);
+        expect(view.saved === view.carried, `${view.carried} cows carried but ${view.saved} saved`);
+        expect(fleeingSteps > 0, `no cow was seen fleeing a catch before it was caught: ${describeHunt(view, closest)}`);
+        expect(coneMissing === 0, `the view cone was not drawn on ${coneMissing} of ${fleeingSteps} frames of the catch`);
+
+        // The catch flies to the backpack, and its splash lands on the counter, which turns to the count.
+        const caught = view.carried;
+        const counted = async (seconds) => {
+          const until = view.time + seconds;
+          while (view.counter !== String(caught) && view.time < until) view = await huntView(page);
+          return view.counter === String(caught) && view.counterNode === view.counter;
+        };
+        expect(await counted(5), `the cow counter shows ${JSON.stringify(view.counter)} (the page ${JSON.stringify(view.counterNode)}) 5 s after the catch, ${caught} carried`);
+        await screenshot(page, 'phone-hunt-caught.png');
+
+        await page.reload();
+        await waitReady(page);
+        view = await huntView(page);
+        const restored = await counted(2);
+        expect(view.carried === caught && view.saved === caught && restored,
+          `after a reload: carried ${view.carried}, saved ${view.saved}, the counter shows ${JSON.stringify(view.counter)} (the page ${JSON.stringify(view.counterNode)}); ${caught} caught`);
+      } finally {
+        await newPlayer(1).catch(() => {}); // the later checks expect the ranch of a new player
+      }
+    });
+
     await check('200 probe models are drawn and timed over 300 frames', async () => {
       await page.goto(`${url}?seed=1&probes=200`);
       await waitReady(page);
@@ -363,6 +482,11 @@ async function main() {
   for (const [scene, s] of Object.entries(figures)) {
     console.log(`browser: ${scene}: module ${s.moduleMs.toFixed(3)} ms, client JS ${s.mirrorMs.toFixed(3)} ms + render call ${s.renderMs.toFixed(3)} ms, ` +
       `frame interval ${s.intervalMs.toFixed(1)} ms (mean of ${s.frames} frames)`);
+  }
+  if (figures.hunt) {
+    const h = figures.hunt;
+    console.log(`browser: hunt: a cow caught after ${h.gameSeconds.toFixed(1)} s of game time, ${h.realSeconds.toFixed(1)} s real, ${h.gameFrames} frames ` +
+      `(${(h.gameFrames / h.realSeconds).toFixed(1)} frames a second)`);
   }
   fs.writeFileSync(path.join(options.out, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
   console.log(`browser: screenshots and figures in ${path.relative(process.cwd(), options.out) || '.'}`);
