@@ -1,8 +1,15 @@
 // The engine's UI as DOM elements over the canvas. Rects arrive in device pixels from the
 // bottom left, which is CSS `left`/`bottom` once divided by the device-to-CSS ratio. The layer
-// only draws: pointers go to the host, whose UI does its own hit testing.
+// only draws: pointers go to the host, whose UI does its own hit testing. A text that sits on a
+// picture carries that picture's sprite name (data-over), so the style sheet can seat it on the
+// picture's face; the carried / capacity text ("3 / 10", "Maxed!") gets its backpack pill.
 import type { UiElement } from './changes';
-import { lookOf } from './sprites';
+import { backpackImage, lookOf } from './sprites';
+
+const capacityText = /^\d+ \/ \d+$/;
+const maxedText = 'Maxed!';
+
+const clamp01 = (v: number) => Math.min(Math.max(v ?? 0, 0), 1);
 
 function css([r, g, b, a]: [number, number, number, number]): string {
   const c = (v: number) => Math.round(Math.min(Math.max(v ?? 0, 0), 1) * 255);
@@ -29,6 +36,7 @@ export class UiLayer {
   show(elements: UiElement[]): void {
     this.elements = elements;
     const seen = new Set<number>();
+    const pictures: UiElement[] = []; // drawn so far, in draw order
     for (const e of elements) {
       seen.add(e.id);
       let node = this.nodes.get(e.id);
@@ -37,7 +45,8 @@ export class UiLayer {
         this.nodes.set(e.id, node);
         this.root.append(node);
       }
-      this.place(node, e);
+      this.place(node, e, e.kind === 'text' ? under(pictures, e) : '');
+      if ((e.kind === 'image' || e.kind === 'button') && e.sprite) pictures.push(e);
     }
     for (const [id, node] of this.nodes) {
       if (seen.has(id)) continue;
@@ -46,11 +55,13 @@ export class UiLayer {
     }
   }
 
-  private place(node: HTMLDivElement, e: UiElement): void {
+  private place(node: HTMLDivElement, e: UiElement, over: string): void {
     const k = this.ratio;
     node.className = `ui-${e.kind}${e.interactable ? ' ui-interactable' : ''}`;
     node.dataset.id = String(e.id);
     node.dataset.sprite = e.sprite;
+    if (over) node.dataset.over = over;
+    else delete node.dataset.over;
     const s = node.style;
     s.left = `${e.x * k}px`;
     s.bottom = `${e.y * k}px`;
@@ -67,18 +78,45 @@ export class UiLayer {
       s.color = color;
       s.background = '';
       s.opacity = '';
+      delete node.dataset.look;
+      // Light letters get a dark outline, dark ones a light lift.
+      const [r, g, b] = e.color;
+      if (0.3 * clamp01(r) + 0.59 * clamp01(g) + 0.11 * clamp01(b) < 0.5) node.classList.add('ui-dark-text');
+      const capacity = !over && (capacityText.test(e.text) || e.text === maxedText);
+      if (capacity) {
+        node.classList.add('ui-capacity');
+        if (e.text === maxedText) node.classList.add('ui-capacity-full');
+        s.backgroundImage = backpackImage;
+      }
       node.textContent = e.text;
     } else if (e.kind === 'fill') {
+      // A pictured bar is its picture cut at the fill (not squeezed), over whatever track lies
+      // beneath; a plain one is the element's colour over the default dark track.
+      const look = lookOf(e.sprite);
+      const fill = clamp01(e.fill);
       s.color = '';
-      s.background = '';
+      s.background = look.image ? 'none' : '';
+      node.dataset.look = look.image ? e.sprite : 'neutral';
       let bar = node.firstElementChild as HTMLDivElement | null;
       if (!bar) {
         node.textContent = '';
         bar = document.createElement('div');
         node.append(bar);
       }
-      bar.style.width = `${Math.min(Math.max(e.fill, 0), 1) * 100}%`;
-      bar.style.background = color;
+      const b = bar.style;
+      if (look.image) {
+        b.width = '100%';
+        b.clipPath = `inset(0 ${((1 - fill) * 100).toFixed(2)}% 0 0)`;
+        b.background = look.tint ? color : '';
+        b.backgroundImage = look.image;
+        b.backgroundSize = '100% 100%';
+        b.opacity = String(clamp01(e.color[3] ?? 1));
+      } else {
+        b.width = `${fill * 100}%`;
+        b.clipPath = '';
+        b.background = color;
+        b.opacity = '';
+      }
     } else {
       // Images draw their sprite's picture; a picture keeps its own colours, with the element's
       // alpha (splash pictures fade); neutral ones take the colour.
@@ -87,9 +125,20 @@ export class UiLayer {
       s.background = look.tint ? color : '';
       s.backgroundImage = look.image;
       s.backgroundSize = '100% 100%';
-      s.opacity = look.tint ? '' : String(Math.min(Math.max(e.color[3] ?? 1, 0), 1));
+      s.opacity = look.tint ? '' : String(clamp01(e.color[3] ?? 1));
       node.dataset.look = look.image ? e.sprite : 'neutral';
       node.textContent = e.text;
     }
   }
+}
+
+// The sprite of the latest picture whose rect holds the text's centre ('' when none does).
+function under(pictures: UiElement[], text: UiElement): string {
+  const cx = text.x + text.w / 2;
+  const cy = text.y + text.h / 2;
+  for (let i = pictures.length - 1; i >= 0; --i) {
+    const p = pictures[i];
+    if (cx >= p.x && cx <= p.x + p.w && cy >= p.y && cy <= p.y + p.h) return p.sprite;
+  }
+  return '';
 }
