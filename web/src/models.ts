@@ -448,9 +448,9 @@ function elephant(): THREE.Group {
   const tusk = 0xf3ecd8;
   const ear = (side: number) =>
     swaying(
-      placed([side * 0.4, 2.35, -0.8], [0, side * 0.45, 0],
-        part('ball', grey, [0.1, 1.05, 0.9], [side * 0.06, -0.22, 0.38]),
-        part('ball', inner, [0.05, 0.8, 0.66], [side * 0.005, -0.22, 0.36])),
+      placed([side * 0.4, 2.4, -0.85], [0, side * 0.85, 0],
+        part('ball', grey, [0.1, 1.2, 1.0], [side * 0.06, -0.25, 0.45]),
+        part('ball', inner, [0.05, 0.9, 0.72], [-side * 0.005, -0.25, 0.43])),
       'y', 0.18, 1.6, side);
   const trunk = swaying(
     placed([0, 2.1, -1.38], [0, 0, 0],
@@ -512,11 +512,11 @@ function gemsbok(): THREE.Group {
   );
 }
 
-// Body 0.5 × 1.0 × 1.0: a blue bird with a crest and a tall fanned train of green feathers
-// with eye spots, tilted back so the follow camera sees it.
+// Body 0.5 × 1.0 × 1.0: a blue bird with a crest and an upright fanned train of green feathers
+// with eye spots; upright, the follow camera (45° above) sees the train from in front and behind.
 function peacock(): THREE.Group {
   const blue = 0x1c5fb2;
-  const green = 0x2f8f4a;
+  const green = 0x33a852;
   const legMaker = (x: number, phase: number) =>
     leg([x, 0.32, 0.02], { phase, runPhase: phase, amplitude: 0.7, tuck: 0.6, kneeTuck: -1.7 }, -0.14,
       [part('box', 0x9a9a9a, [0.05, 0.15, 0.05], [0, -0.07, 0])],
@@ -531,11 +531,11 @@ function peacock(): THREE.Group {
     const dir = (r: number): V3 => [Math.sin(a) * r, Math.cos(a) * r, 0];
     halves[a < 0 ? 0 : 1].add(
       part('cone', green, [0.2, 0.6, 0.02], dir(0.3), [0, 0, Math.PI - a]),
-      part('sphere', 0xd4a62a, [0.11, 0.11, 0.035], dir(0.5)),
-      part('sphere', 0x1a3d8f, [0.06, 0.06, 0.05], dir(0.5)),
+      part('sphere', 0xe0b030, [0.13, 0.13, 0.035], dir(0.5)),
+      part('sphere', 0x1a3d8f, [0.07, 0.07, 0.05], dir(0.5)),
     );
   }
-  const train = placed([0, 0.42, 0.22], [0.45, 0, 0], ...halves);
+  const train = placed([0, 0.42, 0.22], [0.15, 0, 0], ...halves);
   return creature({ walk: 1.8, run: 3.6, bob: 0.03 }, 0.4,
     part('ball', blue, [0.28, 0.3, 0.46], [0, 0.44, 0.02]),
     part('ball', 0x8a6a3a, [0.08, 0.18, 0.3], [0.13, 0.45, 0.07]), // wings
