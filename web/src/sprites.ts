@@ -271,13 +271,13 @@ const lockSign = wrap(
 
 // The full-backpack banner: a red ribbon with folded tails and a point toward the hunter.
 const maxSign = wrap(
-  `<path d='M8 20H30V62H8L16 41Z' fill='#a3161c' stroke='${ink}' stroke-width='2.5' stroke-linejoin='round'/>` +
-    `<path d='M192 20H170V62H192L184 41Z' fill='#a3161c' stroke='${ink}' stroke-width='2.5' stroke-linejoin='round'/>` +
-    `<path d='M24 62L30 70V56ZM176 62L170 70V56Z' fill='#6d0c10'/>` +
-    `<path d='M92 66L100 78L108 66Z' fill='#e53935' stroke='${ink}' stroke-width='2.5' stroke-linejoin='round'/>` +
-    `<rect x='24' y='8' width='152' height='60' rx='12' fill='#e53935' stroke='${ink}' stroke-width='3'/>` +
-    `<rect x='30' y='13' width='140' height='16' rx='8' fill='rgba(255,255,255,0.28)'/>` +
-    `<rect x='30' y='14' width='140' height='48' rx='8' fill='none' stroke='#ffd54f' stroke-width='2' stroke-dasharray='6 4'/>`,
+  `<path d='M2 22H22V64H2L9 43Z' fill='#a3161c' stroke='${ink}' stroke-width='2.5' stroke-linejoin='round'/>` +
+    `<path d='M198 22H178V64H198L191 43Z' fill='#a3161c' stroke='${ink}' stroke-width='2.5' stroke-linejoin='round'/>` +
+    `<path d='M14 64L22 71V58ZM186 64L178 71V58Z' fill='#6d0c10'/>` +
+    `<path d='M90 70L100 80L110 70Z' fill='#e53935' stroke='${ink}' stroke-width='2.5' stroke-linejoin='round'/>` +
+    `<rect x='12' y='3' width='176' height='68' rx='12' fill='#e53935' stroke='${ink}' stroke-width='3'/>` +
+    `<rect x='18' y='8' width='164' height='18' rx='9' fill='rgba(255,255,255,0.25)'/>` +
+    `<rect x='18' y='9' width='164' height='56' rx='8' fill='none' stroke='#ffd54f' stroke-width='2' stroke-dasharray='6 4'/>`,
   '0 0 200 80', 'none');
 
 // The tutorial's pointing hand: the fingertip at the top middle of its box.
