@@ -561,7 +561,7 @@ function rhino(): THREE.Group {
   const head = placed([0, 1.02, -0.92], [-0.3, 0, 0],
     part('box', grey, [0.55, 0.5, 0.75], [0, 0, 0]),
     part('box', grey, [0.45, 0.36, 0.2], [0, -0.06, -0.42]),
-    rod('cone', horn, 0.2, [0, 0.14, -0.38], [0, 0.66, -0.5]),
+    rod('cone', horn, 0.24, [0, 0.14, -0.38], [0, 0.8, -0.52]),
     rod('cone', horn, 0.14, [0, 0.22, -0.1], [0, 0.48, -0.14]),
     ...eyes(0x1a1a1a, 0.28, 0.05, -0.1),
     part('cone', grey, [0.1, 0.18, 0.06], [0.17, 0.32, 0.3]), // ears
@@ -756,6 +756,7 @@ export const models: Record<string, ModelBuilder> = {
 export function buildModel(name: string): THREE.Object3D {
   const builder = models[name];
   const root = builder ? builder() : slab(0xff4fa3)(); // the placeholder: a pink unit cube
+  if (root.userData.gait) merge(root, name);
   const limbs: THREE.Object3D[] = [];
   const sways: THREE.Object3D[] = [];
   root.traverse((node) => {
@@ -765,4 +766,67 @@ export function buildModel(name: string): THREE.Object3D {
   if (limbs.length) root.userData.limbs = limbs;
   if (sways.length) root.userData.sways = sways;
   return root;
+}
+
+// ---------------------------------------------------------------- fewer draw calls
+
+// An animal is some forty parts but moves as a dozen rigid pieces (the body, each upper and
+// lower leg, each tail, ear or trunk): the parts of each piece become one mesh coloured per
+// vertex, built once per model and piece and shared by every copy.
+const merged = new Map<string, THREE.BufferGeometry>();
+const vertexColoured = new THREE.MeshLambertMaterial({ color: 0xffffff, vertexColors: true, flatShading: true });
+
+function merge(root: THREE.Object3D, name: string): void {
+  const gait = root.userData.gait as GaitState;
+  const moving = new Set<THREE.Object3D>([root, gait.pose]);
+  root.traverse((node) => {
+    if (node.userData.swing || node.userData.sway) moving.add(node);
+    if (node.userData.knee) moving.add(node.userData.knee as THREE.Object3D);
+  });
+  root.traverse((node) => node.updateMatrix());
+  const pieces = new Map<THREE.Object3D, { mesh: THREE.Mesh; matrix: THREE.Matrix4 }[]>();
+  root.traverse((node) => {
+    if (!(node instanceof THREE.Mesh)) return;
+    const matrix = node.matrix.clone();
+    let owner = node.parent!;
+    while (!moving.has(owner)) {
+      matrix.premultiply(owner.matrix);
+      owner = owner.parent!;
+    }
+    if (!pieces.has(owner)) pieces.set(owner, []);
+    pieces.get(owner)!.push({ mesh: node, matrix });
+  });
+  [...pieces.entries()].forEach(([owner, parts], index) => {
+    const key = `${name}#${index}`;
+    let geometry = merged.get(key);
+    if (!geometry) {
+      geometry = mergedGeometry(parts);
+      merged.set(key, geometry);
+    }
+    for (const { mesh } of parts) mesh.removeFromParent();
+    owner.add(new THREE.Mesh(geometry, vertexColoured));
+  });
+}
+
+function mergedGeometry(parts: { mesh: THREE.Mesh; matrix: THREE.Matrix4 }[]): THREE.BufferGeometry {
+  const positions: number[] = [];
+  const normals: number[] = [];
+  const colors: number[] = [];
+  for (const { mesh, matrix } of parts) {
+    const g = mesh.geometry.clone().applyMatrix4(matrix);
+    const flat = g.index ? g.toNonIndexed() : g;
+    const position = flat.getAttribute('position');
+    const normal = flat.getAttribute('normal');
+    const color = (mesh.material as THREE.MeshLambertMaterial).color;
+    for (let i = 0; i < position.count; ++i) {
+      positions.push(position.getX(i), position.getY(i), position.getZ(i));
+      normals.push(normal.getX(i), normal.getY(i), normal.getZ(i));
+      colors.push(color.r, color.g, color.b);
+    }
+  }
+  const geometry = new THREE.BufferGeometry();
+  geometry.setAttribute('position', new THREE.Float32BufferAttribute(positions, 3));
+  geometry.setAttribute('normal', new THREE.Float32BufferAttribute(normals, 3));
+  geometry.setAttribute('color', new THREE.Float32BufferAttribute(colors, 3));
+  return geometry;
 }
