@@ -57,7 +57,16 @@ export class UiLayer {
 
   private place(node: HTMLDivElement, e: UiElement, over: string): void {
     const k = this.ratio;
-    node.className = `ui-${e.kind}${e.interactable ? ' ui-interactable' : ''}`;
+    // A text whose words change pops (counts landing, the capacity turning to "Maxed!"); the
+    // pop survives the re-placing of the next frames and restarts on the next change.
+    const retexted = e.kind === 'text' && node.dataset.kind === 'text' && node.textContent !== e.text;
+    const popping = node.classList.contains('ui-pop') && !retexted;
+    node.className = `ui-${e.kind}${e.interactable ? ' ui-interactable' : ''}${popping ? ' ui-pop' : ''}`;
+    node.dataset.kind = e.kind;
+    if (retexted) {
+      void node.offsetWidth; // a fresh start for the animation
+      node.classList.add('ui-pop');
+    }
     node.dataset.id = String(e.id);
     node.dataset.sprite = e.sprite;
     if (over) node.dataset.over = over;
