@@ -116,13 +116,20 @@ async function tap(cdp, page, x, y) {
   await waitFrames(page, 2);
 }
 
-// The hunt as the next frame leaves it: the hunter, the nearest wild cow (and whether one flees a
-// catch), the cows carried and saved, the drawn built meshes, and the cow counter on the HUD (the
-// cow's icon with its count under it; null before the first cow) with its DOM node's text.
-async function huntView(page) {
-  await waitFrames(page, 1);
-  return page.evaluate(() => {
+// The hunt as the next frame leaves it (one round trip: the page waits for the frame itself): the
+// hunter, the nearest wild cow not yet caught, the cows carried and saved, whether the catch bar
+// shows and a built mesh (the view cone) is drawn, and the cow counter on the HUD (the cow's icon
+// with its count under it; null before the first cow) with its DOM node's text.
+function huntView(page) {
+  return page.evaluate(async () => {
     const lasso = window.lasso;
+    await new Promise((resolve) => {
+      const frame = lasso.frames;
+      const stalled = setTimeout(resolve, 10000);
+      const poll = () => (lasso.frames > frame || lasso.error ? (clearTimeout(stalled), resolve()) : requestAnimationFrame(poll));
+      poll();
+    });
+    if (lasso.error) return { error: lasso.error };
     const state = lasso.state();
     const p = state.player;
     const cows = lasso.animals().filter((a) => a.kind === 'Cow' && a.wild);
@@ -145,22 +152,30 @@ async function huntView(page) {
       wild: cows.length,
       cow,
       distance,
-      fleeing: cows.some((a) => a.state === 'Animal State Escape'),
-      meshes: lasso.meshes().filter((m) => m.drawnBy > 0 && m.triangles > 0).length,
+      catchBar: ui.some((u) => u.sprite === 'CatchBar_Fill'),
+      cone: lasso.meshes().some((m) => m.drawnBy > 0 && m.triangles > 0),
       counter: text ? text.text : null,
       counterNode: text ? document.querySelector(`#ui > [data-id="${text.id}"]`)?.textContent ?? null : null,
     };
   });
 }
 
+async function nextHuntView(page, last) {
+  const view = await huntView(page);
+  expect(!view.error, `the page shows an error: ${view.error}`);
+  expect(!last || view.frame > last.frame, `the page ran no frame for 10 s (frame ${last?.frame})`);
+  return view;
+}
+
 // Where the hunter got to and what it saw, for failure messages.
-function describeHunt(view, closest) {
+function describeHunt(view, seen) {
   const at = view.player ? `(${view.player.x.toFixed(1)}, ${view.player.z.toFixed(1)})` : 'nowhere (no active character)';
   const cow = view.cow
     ? `the nearest of ${view.wild} wild cows at (${view.cow.x.toFixed(1)}, ${view.cow.z.toFixed(1)}), ${view.distance.toFixed(1)} m away, ${view.cow.state}`
     : `no wild cow in sight (${view.wild} wild)`;
   return `the hunter is at ${at} at game time ${view.time.toFixed(1)} s (frame ${view.frame}); ${cow}; ` +
-    `closest to a cow in the wild: ${Number.isFinite(closest) ? closest.toFixed(1) + ' m' : 'never there'}; ` +
+    `closest to a cow in the wild: ${Number.isFinite(seen.closest) ? seen.closest.toFixed(1) + ' m' : 'never there'}; ` +
+    `frames with the catch bar ${seen.catchBar}, with the view cone ${seen.cone}; ` +
     `carried ${view.carried}, saved ${view.saved}, counter ${JSON.stringify(view.counter)}`;
 }
 
@@ -255,11 +270,16 @@ async function main() {
       const before = await page.evaluate(() => window.lasso.locate('Hunter'));
       expect(before, 'no Hunter model in the scene');
       const shotBefore = await screenshot(page, 'phone-walk-before.png');
-      // A drag to the right of the press, held while the hunter walks.
+      // A drag held while the hunter walks, toward the middle of the market square: on a slow
+      // page the earlier drags walk the hunter far, and an edge of the square would stop it.
+      // Up the screen is −x, right is +z.
+      const at = await page.evaluate(() => window.lasso.state().player);
+      const away = Math.hypot(at.x, at.z);
+      const [right, down] = away > 1 ? [-at.z / away, -at.x / away] : [1, 0];
       const start = [195, 620];
       await touch(cdp, 'touchStart', [start]);
       for (let i = 1; i <= 8; ++i) {
-        await touch(cdp, 'touchMove', [[start[0] + i * 10, start[1] - i * 4]]);
+        await touch(cdp, 'touchMove', [[start[0] + right * i * 10, start[1] + down * i * 10]]);
         await waitFrames(page, 1);
       }
       await waitFrames(page, 40);
@@ -371,51 +391,65 @@ async function main() {
         await newPlayer(1);
         await page.reload(); // the game starts from the store
         await waitReady(page);
-        let view = await huntView(page);
+        let view = await nextHuntView(page);
         const state = await page.evaluate(() => window.lasso.state());
         expect(state.level === 1 && Object.values(state.carried).every((n) => n === 0) && view.counter === null,
           `not a new player: level ${state.level}, carried ${JSON.stringify(state.carried)}, counter ${view.counter}`);
 
         // The thumb goes down in the lower middle and pushes toward the way to go: north along the
-        // path, then at the nearest wild cow. Up the screen is −x, right is +z. The stick only sends
-        // while the thumb moves, so it trembles a pixel every step.
+        // path, then at the nearest wild cow, easing off when on top of it so the cow stays in the
+        // cone ahead. Up the screen is −x, right is +z. The stick only sends while the thumb
+        // moves, so it trembles a pixel every frame.
         const thumb = [195, 640];
-        const reach = 80; // CSS pixels, past the stick's rim
         const GAME_SECONDS = 60;
         // The engine steps at most 1/3 s of game time a frame, so under 3 frames a second game
         // time runs slow; 120 s of real time still fits 60 game seconds down to 1.5 frames a second.
         const REAL_SECONDS = 120;
         const start = { time: view.time, frame: view.frame, real: Date.now() };
-        let closest = Infinity;
-        let fleeingSteps = 0;
-        let coneMissing = 0;
+        const seen = { closest: Infinity, catchBar: 0, cone: 0, coneMissing: 0 };
+        // A touch's acknowledgement takes a few frames under SwiftShader: moves go out without
+        // waiting for it, a few at most in flight, so the thumb moves every frame.
+        const inFlight = new Set();
+        let touchError = null;
         await page.evaluate(() => window.lasso.resetStats());
         await touch(cdp, 'touchStart', [thumb]);
-        for (let step = 0; view.carried === 0 && view.time - start.time < GAME_SECONDS && Date.now() - start.real < REAL_SECONDS * 1000; ++step) {
-          const inWild = view.player && view.player.x < -32;
-          const [dx, dz] = inWild && view.cow ? [view.cow.x - view.player.x, view.cow.z - view.player.z] : [-1, 0];
-          const length = Math.hypot(dx, dz) || 1;
-          await touch(cdp, 'touchMove', [[thumb[0] + (dz / length) * reach + (step % 2 ? 1 : -1), thumb[1] + (dx / length) * reach]]);
-          view = await huntView(page);
-          if (inWild) closest = Math.min(closest, view.distance);
-          if (view.fleeing && view.carried === 0) {
-            ++fleeingSteps;
-            if (!view.meshes) ++coneMissing;
+        try {
+          const hunting = () => view.carried === 0 && view.time - start.time < GAME_SECONDS && Date.now() - start.real < REAL_SECONDS * 1000;
+          for (let step = 0; hunting(); ++step) {
+            const inWild = view.player && view.player.x < -32 && view.cow;
+            const [dx, dz] = inWild ? [view.cow.x - view.player.x, view.cow.z - view.player.z] : [-1, 0];
+            const reach = inWild && view.distance < 3 ? 20 : 80; // CSS pixels; the stick's rim is at about 54
+            const length = Math.hypot(dx, dz) || 1;
+            if (inFlight.size >= 4) await Promise.race(inFlight);
+            const sent = touch(cdp, 'touchMove', [[thumb[0] + (dz / length) * reach + (step % 2 ? 1 : -1), thumb[1] + (dx / length) * reach]])
+              .catch((error) => { touchError ??= error; })
+              .finally(() => inFlight.delete(sent));
+            inFlight.add(sent);
+            view = await nextHuntView(page, view);
+            if (inWild) seen.closest = Math.min(seen.closest, view.distance);
+            if (view.cone) ++seen.cone;
+            if (view.catchBar && view.carried === 0) {
+              ++seen.catchBar;
+              if (!view.cone) ++seen.coneMissing;
+            }
           }
+        } finally {
+          await Promise.all(inFlight);
+          await touch(cdp, 'touchEnd', []);
         }
-        await touch(cdp, 'touchEnd', []);
+        expect(!touchError, `a touch move failed: ${touchError?.message}`);
         const real = (Date.now() - start.real) / 1000;
         figures.hunt = { ...(await page.evaluate(() => window.lasso.stats())), gameSeconds: view.time - start.time, realSeconds: real, gameFrames: view.frame - start.frame };
-        expect(view.carried >= 1, `no cow caught within ${GAME_SECONDS} s of game time (${real.toFixed(1)} s real): ${describeHunt(view, closest)}`);
+        expect(view.carried >= 1, `no cow caught within ${GAME_SECONDS} s of game time (${real.toFixed(1)} s real): ${describeHunt(view, seen)}`);
         expect(view.saved === view.carried, `${view.carried} cows carried but ${view.saved} saved`);
-        expect(fleeingSteps > 0, `no cow was seen fleeing a catch before it was caught: ${describeHunt(view, closest)}`);
-        expect(coneMissing === 0, `the view cone was not drawn on ${coneMissing} of ${fleeingSteps} frames of the catch`);
+        expect(seen.catchBar > 0, `the catch bar never showed before the catch: ${describeHunt(view, seen)}`);
+        expect(seen.coneMissing === 0, `the view cone was not drawn on ${seen.coneMissing} of ${seen.catchBar} frames of the catch`);
 
         // The catch flies to the backpack, and its splash lands on the counter, which turns to the count.
         const caught = view.carried;
         const counted = async (seconds) => {
           const until = view.time + seconds;
-          while (view.counter !== String(caught) && view.time < until) view = await huntView(page);
+          while (view.counter !== String(caught) && view.time < until) view = await nextHuntView(page, view);
           return view.counter === String(caught) && view.counterNode === view.counter;
         };
         expect(await counted(5), `the cow counter shows ${JSON.stringify(view.counter)} (the page ${JSON.stringify(view.counterNode)}) 5 s after the catch, ${caught} carried`);
@@ -423,7 +457,7 @@ async function main() {
 
         await page.reload();
         await waitReady(page);
-        view = await huntView(page);
+        view = await nextHuntView(page);
         const restored = await counted(2);
         expect(view.carried === caught && view.saved === caught && restored,
           `after a reload: carried ${view.carried}, saved ${view.saved}, the counter shows ${JSON.stringify(view.counter)} (the page ${JSON.stringify(view.counterNode)}); ${caught} caught`);
