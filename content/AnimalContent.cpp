@@ -184,6 +184,7 @@ AnimalCounterIcon& CreateAnimalCounterIconPrefab(engine::Assets& assets)
         iconRect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
         iconRect.SetPivot({0.5f, 1.0f});
         iconRect.SetSizeDelta({kIconSize, kIconSize});
+        iconRect.SetAnchoredPosition({0.0f, 0.0f});  // a new rect keeps where it stood: seat it on its anchors
         auto& image = iconObject.AddComponent<engine::Image>();
         image.preserveAspect = true;
         image.raycastTarget = false;  // the joystick's touch area is underneath
@@ -193,6 +194,7 @@ AnimalCounterIcon& CreateAnimalCounterIconPrefab(engine::Assets& assets)
         textRect.SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
         textRect.SetPivot({0.5f, 0.0f});
         textRect.SetSizeDelta({0.0f, kTextHeight});
+        textRect.SetAnchoredPosition({0.0f, 0.0f});
         auto& text = textObject.AddComponent<engine::Text>();
         text.fontSize = 40;
         text.alignment = engine::Text::Alignment::MiddleCenter;
