@@ -25,11 +25,13 @@ namespace {
 const HuntFeedbackTuning kTuning{
     // Just above an animal's head at the usual camera distance, clear of its body.
     .catchBarOffset = {0.0f, 90.0f, 0.0f},
-    .catchBarSize = {120.0f, 16.0f},  // readable at a glance without hiding the animal
-    .lockSignSize = {72.0f, 72.0f},
-    .lockTextSize = 30,
-    .maxSignSize = {180.0f, 64.0f},
-    .maxTextSize = 34,
+    // HUD units (a 1080 × 1920 reference screen): on a 390-point-wide phone a unit is about 0.4
+    // points, so the bar is 80 × 11 points, readable at a glance without hiding the animal.
+    .catchBarSize = {200.0f, 28.0f},
+    .lockSignSize = {120.0f, 120.0f},  // a thumb's width: the level on it reads easily
+    .lockTextSize = 52,
+    .maxSignSize = {320.0f, 110.0f},
+    .maxTextSize = 56,
     .ropeSides = 6,       // a thin rope: six sides look round from the follow camera
     .ropeRadius = 0.04f,  // metres
     .fireSpeed = 20.0f,   // a neck 10 m away is reached in half a second: quick, still visible
