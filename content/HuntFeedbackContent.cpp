@@ -55,6 +55,7 @@ engine::RectTransform& AddFullRect(engine::GameObject& object)
     auto& rect = object.AddComponent<engine::RectTransform>();
     rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     rect.SetSizeDelta({0.0f, 0.0f});
+    rect.SetAnchoredPosition({0.0f, 0.0f});  // a new rect keeps where it stood: seat it on its parent
     return rect;
 }
 
@@ -126,7 +127,7 @@ CharacterMaxSign& CreateCharacterMaxSignPrefab(engine::Assets& assets)
     if (auto* existing = assets.Find<engine::Prefab>("CharacterMaxSign"))
         if (auto* sign = existing->GetComponent<CharacterMaxSign>()) return *sign;
     engine::Prefab& prefab = assets.CreatePrefab("CharacterMaxSign", [](engine::GameObject& root) {
-        AddRect(root, kTuning.maxSignSize);
+        AddRect(root, kTuning.maxSignSize).SetPivot({0.5f, 0.0f});  // stands on the point over the head
         AddPicture(root, "MaxSign");
         auto& animation = root.AddComponent<engine::Animation>();
         constexpr float kSpawnLength = 0.35f;

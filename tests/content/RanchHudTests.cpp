@@ -2,11 +2,15 @@
 // screen, and the animal counter's icons sit on the counter's own corner.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "app/host/GameHost.h"
 #include "app/host/RenderSnapshotBuilder.h"
+#include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/ui/Camera.h"
+#include "player/movement/CharacterMovment.h"
 
 namespace {
 
@@ -52,4 +56,30 @@ TEST(RanchHudTest, EveryElementShownAtTheStartLiesOnTheScreenWithTheCounterAtThe
     for (const SnapshotUiElement& e : snapshot.ui)
         if (e.text == "2" && e.x == cow->x && e.y + e.height <= cow->y + 0.5f) countUnderCow = true;
     EXPECT_TRUE(countUnderCow) << "the cow's count is not under its picture";
+}
+
+TEST(RanchHudTest, AFullBackpacksSignStandsOverTheHuntersHeadWithItsWordOnIt)
+{
+    auto store = std::make_unique<engine::MemoryStore>();
+    store->SetInt("#SAVE_KEY#_Level", 1);
+    store->SetInt("#SAVE_KEY#_Animals_Cow", 10);  // the whole capacity
+    GameHost host(std::move(store), 5, kWidth, kHeight);
+    host.Run(2.0);
+    RenderSnapshot snapshot;
+    BuildRenderSnapshot(host, snapshot);
+
+    const SnapshotUiElement* sign = FindSprite(snapshot, "MaxSign");
+    ASSERT_NE(sign, nullptr) << "no max sign with a full backpack";
+    bool wordOnSign = false;
+    for (const SnapshotUiElement& e : snapshot.ui)
+        if (e.text == "Maxed!" && std::abs(e.x - sign->x) < 0.5f && std::abs(e.y - sign->y) < 0.5f &&
+            std::abs(e.width - sign->width) < 0.5f)
+            wordOnSign = true;
+    EXPECT_TRUE(wordOnSign) << "the word is not on the sign";
+    engine::Scene& scene = host.app().activeScene();
+    const engine::Vector3 head = scene.FindObjectOfType<CharacterMovment>()->transform().position() + engine::Vector3(0.0f, 1.9f, 0.0f);
+    const engine::Vector3 onScreen = engine::Camera::FindMain(scene)->WorldToScreenPoint(head);
+    EXPECT_GT(sign->y, onScreen.y) << "the sign hides the hunter's head";
+    EXPECT_LT(sign->x, onScreen.x);
+    EXPECT_GT(sign->x + sign->width, onScreen.x);
 }
