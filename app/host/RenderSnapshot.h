@@ -50,12 +50,16 @@ struct SnapshotMesh {
     std::vector<int> triangles;  // three vertex indices each, the engine's winding
 };
 
+constexpr std::uint32_t kLabelIds = 0x80000000u;
+
 enum class SnapshotUiKind : std::uint8_t { Panel, Image, Text, Button, Fill };
 
 // Fill: a filled image (fill is its amount); Button: an image with a button on its object; Panel: an
 // image without a sprite.
 struct SnapshotUiElement {
-    std::uint32_t id = 0;  // its place in the draw order, from 1 (screen labels follow the canvases)
+    // The graphic's id, the same every frame while it lives; screen labels, redrawn each frame,
+    // take kLabelIds + their place. The list's order is the draw order.
+    std::uint32_t id = 0;
     SnapshotUiKind kind = SnapshotUiKind::Panel;
     float x = 0.0f;  // bottom-left corner, screen pixels from the bottom left
     float y = 0.0f;

@@ -231,7 +231,7 @@ std::size_t FillCanvasUi(engine::Scene& scene, std::vector<SnapshotUiElement>& u
     for (std::size_t i = 0; i < views.size(); ++i) {
         const engine::UiElementView& view = views[i];
         SnapshotUiElement& element = ui[i];
-        element.id = static_cast<std::uint32_t>(i + 1);
+        element.id = view.graphic->uiId();
         element.kind = KindOf(view);
         element.x = view.screenRect.x;
         element.y = view.screenRect.y;
@@ -258,7 +258,7 @@ std::size_t FillLabels(engine::Scene& scene, int screenHeight, std::size_t first
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const engine::ScreenLabel& label = labels[i];
         SnapshotUiElement& element = ui[first + i];
-        element.id = static_cast<std::uint32_t>(first + i + 1);
+        element.id = kLabelIds + static_cast<std::uint32_t>(i + 1);
         element.kind = SnapshotUiKind::Text;
         element.x = label.position.x;
         element.y = static_cast<float>(screenHeight) - label.position.y - label.size.y;

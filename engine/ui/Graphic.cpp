@@ -5,6 +5,12 @@
 
 namespace engine {
 
+namespace {
+std::uint32_t g_nextUiId = 0;
+}
+
+Graphic::Graphic() : uiId_(++g_nextUiId) {}
+
 RectTransform* Graphic::rectTransform() const
 {
     if (RectTransform* rt = rect_.Get()) return rt;

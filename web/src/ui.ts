@@ -37,7 +37,7 @@ export class UiLayer {
     this.elements = elements;
     const seen = new Set<number>();
     const pictures: UiElement[] = []; // drawn so far, in draw order
-    for (const e of elements) {
+    elements.forEach((e, order) => {
       seen.add(e.id);
       let node = this.nodes.get(e.id);
       if (!node) {
@@ -45,9 +45,12 @@ export class UiLayer {
         this.nodes.set(e.id, node);
         this.root.append(node);
       }
+      // Ids stay with their graphic, so a node made later may belong under older ones: the
+      // list's order is the draw order.
+      node.style.zIndex = String(order + 1);
       this.place(node, e, e.kind === 'text' ? under(pictures, e) : '');
       if ((e.kind === 'image' || e.kind === 'button') && e.sprite) pictures.push(e);
-    }
+    });
     for (const [id, node] of this.nodes) {
       if (seen.has(id)) continue;
       node.remove();

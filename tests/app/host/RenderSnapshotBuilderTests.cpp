@@ -23,6 +23,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiElementView.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/render/DebugLabels.h"
@@ -333,7 +336,7 @@ TEST_F(SnapshotBuilderTest, CanvasElementsComeInDrawOrderBeforeTheLabels)
         const UiElementView& view = views[i];
         const SnapshotUiElement& element = snapshot.ui[i];
         SCOPED_TRACE(std::string(view.sprite) + std::string(view.text));
-        EXPECT_EQ(element.id, i + 1);
+        EXPECT_EQ(element.id, view.graphic->uiId());
         EXPECT_EQ(element.x, view.screenRect.x);
         EXPECT_EQ(element.y, view.screenRect.y);
         EXPECT_EQ(element.width, view.screenRect.width);
@@ -372,7 +375,28 @@ TEST_F(SnapshotBuilderTest, CanvasElementsComeInDrawOrderBeforeTheLabels)
     EXPECT_EQ(bySprite("Setting_Panel"), nullptr) << "the settings panel starts closed";
     EXPECT_EQ(snapshot.ui.back().text, "label");
     EXPECT_EQ(snapshot.ui.back().align, 0);
-    EXPECT_EQ(snapshot.ui.back().id, views.size() + 1);
+    EXPECT_EQ(snapshot.ui.back().id, kLabelIds + 1);
+}
+
+TEST_F(SnapshotBuilderTest, AnElementKeepsItsIdWhenAnotherIsDrawnBeforeIt)
+{
+    auto idOf = [this](const char* sprite) -> std::uint32_t {
+        for (const SnapshotUiElement& e : snapshot.ui)
+            if (e.sprite == sprite) return e.id;
+        return 0;
+    };
+    const std::uint32_t settings = idOf("Setting_Icon");
+    ASSERT_NE(settings, 0u);
+    GameObject& splash = scene().CreateObject("splash", &scene().FindObjectOfType<Canvas>()->transform());
+    splash.AddComponent<RectTransform>().SetSizeDelta({50.0f, 50.0f});
+    splash.AddComponent<Image>().sprite = "Icon_Cow";
+    splash.transform().SetAsFirstSibling();
+    host.Frame(GameHost::kFrameSeconds);
+    BuildRenderSnapshot(host, snapshot);
+
+    EXPECT_EQ(idOf("Setting_Icon"), settings);
+    EXPECT_NE(idOf("Icon_Cow"), 0u);
+    EXPECT_NE(idOf("Icon_Cow"), settings);
 }
 
 TEST_F(SnapshotBuilderTest, LinesSpritesAndEffectsAreInWorldSpace)
