@@ -31,13 +31,15 @@ const consoleErrors = [];
 const figures = {};
 
 async function check(name, body) {
+  const start = Date.now();
+  const took = () => `(${((Date.now() - start) / 1000).toFixed(1)} s)`;
   try {
     await body();
     ++passed;
-    console.log(`  ok   ${name}`);
+    console.log(`  ok   ${name} ${took()}`);
   } catch (error) {
     ++failed;
-    console.log(`  FAIL ${name}\n       ${String(error?.message ?? error).split('\n').join('\n       ')}`);
+    console.log(`  FAIL ${name} ${took()}\n       ${String(error?.message ?? error).split('\n').join('\n       ')}`);
   }
 }
 
