@@ -321,19 +321,21 @@ TEST_F(RiderLassoTest, TheRopeBringsTheAnimalInWhenTheRiderStopsTargetingMidThro
     EXPECT_EQ(OnCounter(*caught), 1);
 }
 
+// The three moments a rope is out: the swing, the loop's flight and the pull.
+const struct RopeMoment {
+    const char* moment;
+    bool (*reached)(const HuntRopeHandler&);
+} kRopeMoments[] = {
+    {"swing", [](const HuntRopeHandler& r) { return r.IsThrowing(); }},
+    {"flight", [](const HuntRopeHandler& r) { return r.isFireingRopeValid; }},
+    {"pull", [](const HuntRopeHandler& r) { return r.isPullingRopeValid; }},
+};
+
 // A second animal caught while the rope is out (in the swing, the flight or the pull) cannot
 // wait for it: it flies into the backpack by itself, and the first is still pulled in.
 TEST_F(RiderLassoTest, ACatchWhileTheRopeIsOutFliesInByItself)
 {
-    const struct {
-        const char* moment;
-        bool (*reached)(const HuntRopeHandler&);
-    } moments[] = {
-        {"swing", [](const HuntRopeHandler& r) { return r.IsThrowing(); }},
-        {"flight", [](const HuntRopeHandler& r) { return r.isFireingRopeValid; }},
-        {"pull", [](const HuntRopeHandler& r) { return r.isPullingRopeValid; }},
-    };
-    for (const auto& m : moments) {
+    for (const RopeMoment& m : kRopeMoments) {
         SCOPED_TRACE(m.moment);
         log.calls.clear();
         Animal* first = CatchNearest();
@@ -371,16 +373,8 @@ TEST_F(RiderLassoTest, ACatchWhileTheRopeIsOutFliesInByItself)
 // rider comes back later with the rope coiled, ready for the next catch.
 TEST_F(RiderLassoTest, ARiderSwappedOutMidThrowHandsItsAnimalOverAndComesBackCoiled)
 {
-    const struct {
-        const char* moment;
-        bool (*reached)(const HuntRopeHandler&);
-    } moments[] = {
-        {"swing", [](const HuntRopeHandler& r) { return r.IsThrowing(); }},
-        {"flight", [](const HuntRopeHandler& r) { return r.isFireingRopeValid; }},
-        {"pull", [](const HuntRopeHandler& r) { return r.isPullingRopeValid; }},
-    };
     int carried = 0;
-    for (const auto& m : moments) {
+    for (const RopeMoment& m : kRopeMoments) {
         SCOPED_TRACE(m.moment);
         log.calls.clear();
         Animal* caught = CatchNearest();
