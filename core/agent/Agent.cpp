@@ -2,7 +2,7 @@
 
 #include "animals/AnimalValues.h"
 #include "core/agent/State.h"
-#include "ranch/CustomerValus.h"
+#include "ranch/customer/CustomerValus.h"
 
 Agent::Agent() : customerValus(std::make_unique<CustomerValus>()), animalValues(std::make_unique<AnimalValues>()) {}
 
