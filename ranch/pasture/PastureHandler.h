@@ -4,6 +4,14 @@
 // animals from the hunter at its unload station up to its capacity; queues the arrived animals
 // per kind and hands them to customers whose order it can fill; owns the customers' standing
 // points and spawns customers once spawning is started; runs the unlock sequence.
+//
+// Set-up (plain fields below): data and order (content's PastureContent), myIndex (its place in
+// PasturesHandler::allPastures) and pastureKey; playerData; the standing points along the fence;
+// pointsHandler over walk points inside the fence; pastureParent (the unlocked look) and
+// unlockerObject (the pay pad, inactive in the scene: the pasture shows it); the sign's sprite and
+// bouncing clip player; the unlock sound, clip player and vibration; the tutorial steps of
+// pastures 0 and 1 (others may leave them empty). The wild-hunt spawner (which answers
+// SpawnAnimalEvent) must be in the scene before the pasture's first frame ends.
 #include <deque>
 #include <map>
 #include <optional>
@@ -53,6 +61,7 @@ public:
     engine::SpriteRenderer* animalIcon = nullptr;
     engine::Animation* animalSignAnim = nullptr;
     SimpleAudioEvent* pastureUnlockSFX = nullptr;
+    int unlockVibrateMilliseconds = 0;  // the unlock's vibration (while the setting is on)
     TutorialHelper* unlockPasture0TutorialHelper = nullptr;
     TutorialHelper* comeToPastureTutorialHelper = nullptr;
     TutorialHelper* unlockPasture1TutorialHelper = nullptr;
@@ -111,4 +120,11 @@ public:
 private:
     bool IsAnimalAvailable(AnimalKind animalKind, int count) const;
     void SpawnCustomer();
+    void SpawnOneAnimal(engine::Transform& initialPos);
+    void SpawnAnimalInStart();
+    void RaiseCompleted(TutorialHelper* step) const;
+    void CompleteUnlockStep(TutorialHelper* step) const;
+    std::string AnimalCountKey() const;
+
+    LegacyGameEvent* comeToPastureActions_ = nullptr;  // where ComeToPastureTutorial listens
 };
