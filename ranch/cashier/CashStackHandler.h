@@ -84,4 +84,7 @@ private:
     void StackTheCash();
 
     static engine::WeakRef<CashStackHandler> instance_;
+    // The tutorial channels listened to from the first frame (assets: they outlive the scene).
+    LegacyGameEvent* cashierActionsEvent_ = nullptr;
+    LegacyGameEvent* collectMoneyActionsEvent_ = nullptr;
 };
