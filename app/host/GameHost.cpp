@@ -1,9 +1,11 @@
 #include "app/host/GameHost.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 
@@ -19,7 +21,10 @@
 #include "content/RanchLayout.h"
 #include "core/game/GameManager.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UiSystem.h"
 #include "player/movement/CharacterMovment.h"
 #include "player/movement/RiderMoveState.h"
@@ -47,6 +52,45 @@ Json Number(float v)
 // Invalid UTF-8 in a stored string is written as U+FFFD rather than failing the whole line.
 std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
+Json RectJson(const engine::Rect& r) { return Json::array({Number(r.x), Number(r.y), Number(r.width), Number(r.height)}); }
+
+bool EndsWith(std::string_view text, std::string_view end)
+{
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+bool IsPage(const engine::GameObject& object)
+{
+    return (EndsWith(object.name(), GameHost::kPageSuffix) || EndsWith(object.name(), GameHost::kPanelSuffix)) &&
+           object.GetComponent<engine::RectTransform>() != nullptr;
+}
+
+// The nearest page above the object (itself not included), or null.
+const engine::GameObject* PageAbove(const engine::GameObject& object)
+{
+    for (const engine::Transform* t = object.transform().parent(); t; t = t->parent())
+        if (IsPage(t->gameObject())) return &t->gameObject();
+    return nullptr;
+}
+
+// Where a UI object's rectangle lies on the screen: the bounds of its corners, in pixels from the
+// bottom left.
+engine::Rect ScreenRectOf(const engine::RectTransform& rect)
+{
+    engine::Vector3 corners[4];
+    rect.GetWorldCorners(corners);
+    const engine::Canvas* canvas = rect.canvas();
+    const engine::Camera* camera = canvas ? canvas->eventCamera() : nullptr;
+    engine::Vector2 low = engine::RectTransformUtility::WorldToScreenPoint(camera, corners[0]);
+    engine::Vector2 high = low;
+    for (const engine::Vector3& corner : corners) {
+        const engine::Vector2 p = engine::RectTransformUtility::WorldToScreenPoint(camera, corner);
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    return engine::Rect::MinMax(low, high);
+}
+
 // Keeps the shuffles' stream apart from the game's own generator, which shares the seed.
 constexpr std::uint64_t kByteStreamSalt = 0x9E3779B97F4A7C15ull;
 
@@ -64,8 +108,7 @@ GameHost::~GameHost() = default;
 
 void GameHost::Frame(double dt)
 {
-    DeliverInput();
-    app_->Frame(dt);
+    app_->Frame(dt, [this] { DeliverInput(); });  // inside the frame: a tap's sound is this frame's
 }
 
 void GameHost::Run(double seconds)
@@ -233,4 +276,41 @@ std::string GameHost::AnimalsJson() const
         }
     }
     return Dump(Json{{"animals", animals}});
+}
+
+std::string GameHost::UiJson() const
+{
+    Json entries = Json::array();
+    engine::UiSystem* ui = app_->hasScene() ? app_->activeScene().FindService<engine::UiSystem>() : nullptr;
+    if (ui) {
+        std::vector<engine::UiElementView> views;
+        ui->CollectVisible(views);
+        std::vector<const engine::GameObject*> pagesListed, buttonsListed;  // each once
+        const auto entry = [&](const engine::GameObject& object, const char* kind, const engine::Rect& rect) {
+            const engine::GameObject* page = PageAbove(object);
+            Json item = Json::object();
+            item["name"] = object.name();
+            item["kind"] = kind;
+            item["rect"] = RectJson(rect);
+            item["page"] = page ? Json(page->name()) : Json(nullptr);
+            entries.push_back(item);
+        };
+        for (const engine::UiElementView& view : views) {
+            // A page shows once something in it is drawn, listed before what it holds.
+            std::vector<const engine::GameObject*> pages;
+            for (const engine::Transform* t = &view.object->transform(); t; t = t->parent())
+                if (IsPage(t->gameObject())) pages.push_back(&t->gameObject());
+            for (auto it = pages.rbegin(); it != pages.rend(); ++it) {
+                if (std::find(pagesListed.begin(), pagesListed.end(), *it) != pagesListed.end()) continue;
+                pagesListed.push_back(*it);
+                entry(**it, "page", ScreenRectOf(*(*it)->GetComponent<engine::RectTransform>()));
+            }
+            if (!view.hasButton) continue;
+            const engine::GameObject* button = view.object;
+            if (std::find(buttonsListed.begin(), buttonsListed.end(), button) != buttonsListed.end()) continue;
+            buttonsListed.push_back(button);
+            entry(*button, "button", view.screenRect);
+        }
+    }
+    return Dump(Json{{"ui", entries}});
 }

@@ -75,6 +75,15 @@ public:
     std::string PlacesJson() const;
     // The live animals: {"animals":[{"kind","x","y","z","state","wild"}]}.
     std::string AnimalsJson() const;
+    // What a player can tap on the HUD: {"ui":[{"name","kind","rect","page"}]}, in draw order (the
+    // topmost last). Each drawn button ("kind":"button", the object's name) and each page the
+    // drawn pieces sit in ("kind":"page"); "rect" is [x, y, width, height] in screen pixels from
+    // the bottom left; "page" names the nearest page above the entry, or null.
+    // A page is a full panel of the HUD (the settings panel, ...): a UI object whose name ends in
+    // kPageSuffix or kPanelSuffix, so content marks a page by naming it.
+    std::string UiJson() const;
+    static constexpr const char* kPageSuffix = "Page";
+    static constexpr const char* kPanelSuffix = "Panel";
 
     const InputCounters& input() const { return input_; }
     engine::Application& app() { return *app_; }

@@ -148,6 +148,7 @@ void StoreCommand(Call& call) { call.Print(call.host.StoreJson()); }
 void KeysCommand(Call& call) { call.Print(call.host.KeysJson()); }
 void PlacesCommand(Call& call) { call.Print(call.host.PlacesJson()); }
 void AnimalsCommand(Call& call) { call.Print(call.host.AnimalsJson()); }
+void UiCommand(Call& call) { call.Print(call.host.UiJson()); }
 void RestartCommand(Call& call) { call.host.Restart(); }
 
 void SetCommand(Call& call)
@@ -214,6 +215,13 @@ const std::vector<Command>& Commands()
          KeysCommand},
         {"animals", {}, R"({"do":"animals"})",
          "print the live animals: {\"animals\":[{\"kind\",\"x\",\"y\",\"z\",\"state\",\"wild\"}]}", AnimalsCommand},
+        {"ui", {}, R"({"do":"ui"})",
+         "print what a player can tap on the HUD, in draw order (topmost last):\n"
+         "{\"ui\":[{\"name\",\"kind\":\"button\"|\"page\",\"rect\":[X,Y,W,H],\"page\":NAME|null}]}: each drawn\n"
+         "button and each page something is drawn in, the rectangle in screen pixels from the bottom\n"
+         "left, \"page\" the page the entry sits on; a page is a full panel (the settings panel, ...):\n"
+         "a UI object whose name ends in \"Page\" or \"Panel\". Tap a button at its rectangle's middle",
+         UiCommand},
     };
     return commands;
 }

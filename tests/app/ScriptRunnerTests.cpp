@@ -24,12 +24,16 @@ const std::string kFreshState = R"({"time":0.0,"frame":0,"level":1,"cash":0,"cap
 
 // A game over a throwaway store with the runner wired to string streams, as ranchsim wires it.
 struct Driver {
-    GameHost host{std::make_unique<engine::MemoryStore>(), 7, 1080, 1920};
+    GameHost host;
     std::ostringstream out;
     std::ostringstream errors;
     ScriptRunner runner{host, out, errors};
 
-    Driver() { host.UseSeededBytes(); }
+    explicit Driver(int screenWidth = 1080, int screenHeight = 1920)
+        : host(std::make_unique<engine::MemoryStore>(), 7, screenWidth, screenHeight)
+    {
+        host.UseSeededBytes();
+    }
 
     // Runs the lines as lines 1, 2, ... of a script; returns what they printed.
     std::string Run(const std::vector<std::string>& lines)
@@ -89,6 +93,7 @@ TEST(ScriptRunnerTest, EachCommandAcceptsItsLinesAndPrintsItsReply)
         {R"({"do":"restart"})", "", 0},
         {R"({"do":"places"})", "{\"wild\":[-62.0,0.0]}\n", 0},
         {R"({"do":"animals"})", "{\"animals\":[]}\n", 0},
+        {R"({"do":"ui"})", "{\"ui\":[]}\n", 0},  // the first scene has no HUD
         {R"({"do":"keys"})",
          R"({"cash":"#SAVE_KEY#_Cash","level":"#SAVE_KEY#_Level","capacity":"#SAVE_KEY#_HuntCapacityPlayer",)"
          R"("capacityUpgrade":"#SAVE_KEY#_HuntCapacityUpgradePlayer","speed":"#SAVE_KEY#_SpeedPlayer_MoveSpeed",)"
@@ -151,6 +156,9 @@ TEST(ScriptRunnerTest, RejectedLinesNameTheirLineAndChangeNothing)
         {R"({"do":"set","key":7,"int":1})", R"("key" must be a string)"},
         {R"({"do":"set","int":1})", R"("key" is missing)"},
         {R"({"do":"teleport","x":1})", R"("z" is missing)"},
+        {R"({"do":"ui","page":"SettingPanel"})", R"(unknown field "page" for "ui")"},
+        {R"({"do":"ui","x":1,"y":2})", R"(unknown field "x" for "ui")"},
+        {R"({"do":"UI"})", R"(unknown command "UI")"},
     };
     Driver d;
     d.Run({R"({"do":"touch","phase":"down","x":3,"y":4})", R"({"do":"run","seconds":0.5})"});
@@ -307,4 +315,100 @@ TEST(ScriptRunnerTest, TheSameScriptGivesTheSameOutput)
     }
     EXPECT_EQ(outputs[0], outputs[1]);
     EXPECT_NE(outputs[0].find(R"("frame":243,)"), std::string::npos) << outputs[0];
+}
+
+namespace {
+
+// The entry of the `ui` reply named `name`, or null.
+const nlohmann::json* UiEntry(const nlohmann::json& ui, const std::string& name)
+{
+    for (const nlohmann::json& entry : ui.at("ui"))
+        if (entry.at("name") == name) return &entry;
+    return nullptr;
+}
+
+// Whether the middle of one entry's rectangle lies inside another's (a close button may overhang
+// its panel's corner).
+bool MiddleInside(const nlohmann::json& inner, const nlohmann::json& outer)
+{
+    const auto& a = inner.at("rect");
+    const auto& b = outer.at("rect");
+    const float x = a[0].get<float>() + a[2].get<float>() / 2.0f;
+    const float y = a[1].get<float>() + a[3].get<float>() / 2.0f;
+    return x >= b[0].get<float>() && y >= b[1].get<float>() && x <= b[0].get<float>() + b[2].get<float>() &&
+           y <= b[1].get<float>() + b[3].get<float>();
+}
+
+// A tap at the middle of a `ui` entry's rectangle, as a script would send it.
+std::vector<std::string> TapLines(const nlohmann::json& entry)
+{
+    const auto& r = entry.at("rect");
+    const std::string x = std::to_string(r[0].get<float>() + r[2].get<float>() / 2.0f);
+    const std::string y = std::to_string(r[1].get<float>() + r[3].get<float>() / 2.0f);
+    return {R"({"do":"touch","phase":"down","x":)" + x + R"(,"y":)" + y + "}", R"({"do":"run","seconds":0.1})",
+            R"({"do":"touch","phase":"up","x":)" + x + R"(,"y":)" + y + "}", R"({"do":"run","seconds":0.5})"};
+}
+
+nlohmann::json AskUi(Driver& d)
+{
+    d.out.str("");
+    d.Run({R"({"do":"ui"})"});
+    return nlohmann::json::parse(d.out.str());
+}
+
+}  // namespace
+
+// The rectangles are screen pixels whatever the screen's size (the HUD is scaled from its design
+// size), so tapping one's middle presses what a player would press.
+TEST(ScriptRunnerTest, TappingTheGearsRectOpensTheSettingsPageWhichUiThenLists)
+{
+    struct Screen {
+        int width;
+        int height;
+    };
+    for (const Screen screen : {Screen{1080, 1920}, Screen{390, 844}, Screen{1440, 2560}}) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        Driver d(screen.width, screen.height);
+        d.Run({R"({"do":"run","seconds":1})"});
+        nlohmann::json ui = AskUi(d);
+        const nlohmann::json* gear = UiEntry(ui, "SettingButton");
+        ASSERT_NE(gear, nullptr) << ui;
+        EXPECT_EQ(gear->at("kind"), "button");
+        EXPECT_TRUE(gear->at("page").is_null());
+        EXPECT_EQ(UiEntry(ui, "SettingPanel"), nullptr) << "the panel starts closed";
+        // the gear sits in the top-right corner, counted from the bottom left
+        const auto& r = gear->at("rect");
+        EXPECT_GT(r[0].get<float>(), screen.width / 2.0f) << ui;
+        EXPECT_GT(r[1].get<float>(), screen.height / 2.0f) << ui;
+        EXPECT_LE(r[0].get<float>() + r[2].get<float>(), static_cast<float>(screen.width)) << ui;
+        EXPECT_LE(r[1].get<float>() + r[3].get<float>(), static_cast<float>(screen.height)) << ui;
+
+        d.Run(TapLines(*gear));
+        ui = AskUi(d);
+        const nlohmann::json* panel = UiEntry(ui, "SettingPanel");
+        ASSERT_NE(panel, nullptr) << ui;
+        EXPECT_EQ(panel->at("kind"), "page");
+        EXPECT_TRUE(panel->at("page").is_null());
+        for (const char* name : {"VibrateButton", "SoundButton", "CloseButton"}) {
+            const nlohmann::json* button = UiEntry(ui, name);
+            ASSERT_NE(button, nullptr) << name << " in " << ui;
+            EXPECT_EQ(button->at("kind"), "button");
+            EXPECT_EQ(button->at("page"), "SettingPanel") << name;
+            EXPECT_TRUE(MiddleInside(*button, *panel)) << name << " in " << ui;
+        }
+        // a page comes before what it holds: entries are in draw order
+        const auto& entries = ui.at("ui");
+        const auto index = [&](const std::string& name) {
+            return std::find_if(entries.begin(), entries.end(), [&](const nlohmann::json& e) { return e.at("name") == name; }) -
+                   entries.begin();
+        };
+        EXPECT_LT(index("SettingPanel"), index("CloseButton"));
+
+        d.Run(TapLines(*UiEntry(ui, "CloseButton")));
+        ui = AskUi(d);
+        EXPECT_EQ(UiEntry(ui, "SettingPanel"), nullptr) << "closed again: " << ui;
+        EXPECT_EQ(UiEntry(ui, "CloseButton"), nullptr) << ui;
+        EXPECT_NE(UiEntry(ui, "SettingButton"), nullptr) << ui;
+        EXPECT_EQ(d.errors.str(), "");
+    }
 }
