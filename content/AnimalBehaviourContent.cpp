@@ -3,7 +3,10 @@
 #include "animals/behaviour/Animal_EscapeAction.h"
 #include "animals/behaviour/Animal_EscapeToCatchDecision.h"
 #include "animals/behaviour/Animal_EscapeToWalkDecision.h"
+#include "animals/behaviour/Animal_FollowCusTomerToIdleDecision.h"
+#include "animals/behaviour/Animal_FollowCustomerAction.h"
 #include "animals/behaviour/Animal_IdleAction.h"
+#include "animals/behaviour/Animal_IdleToFollowDecision.h"
 #include "animals/behaviour/Animal_IdleToWalkDecision.h"
 #include "animals/behaviour/Animal_JumpAction.h"
 #include "animals/behaviour/Animal_JumpToWalkDecision.h"
@@ -11,6 +14,7 @@
 #include "animals/behaviour/Animal_ToEscapeDecision.h"
 #include "animals/behaviour/Animal_ToJumpDecision.h"
 #include "animals/behaviour/Animal_WalkAction.h"
+#include "animals/behaviour/Animal_WalkToFollowDecision.h"
 #include "animals/behaviour/Animal_WalkToIdleDecision.h"
 #include "core/agent/State.h"
 #include "engine/assets/Assets.h"
@@ -32,6 +36,7 @@ AnimalStateGraph CreateAnimalStateGraph(engine::Assets& assets)
         graph.jumpState = assets.Find<State>("Animal State Jump");
         graph.escapeState = assets.Find<State>("Animal State Escape");
         graph.catchState = assets.Find<State>("Animal State Catch");
+        graph.followCustomerState = assets.Find<State>("Animal State FollowCustomer");
         graph.initialState = graph.idleState;
         return graph;
     }
@@ -49,6 +54,10 @@ AnimalStateGraph CreateAnimalStateGraph(engine::Assets& assets)
     auto& toEscape = assets.Create<Animal_ToEscapeDecision>("Animal_ToEscapeDecision");
     auto& escapeToWalk = assets.Create<Animal_EscapeToWalkDecision>("Animal_EscapeToWalkDecision");
     auto& escapeToCatch = assets.Create<Animal_EscapeToCatchDecision>("Animal_EscapeToCatchDecision");
+    auto& follow = assets.Create<Animal_FollowCustomerAction>("Animal_FollowCustomerAction");
+    auto& idleToFollow = assets.Create<Animal_IdleToFollowDecision>("Animal_IdleToFollowDecision");
+    auto& walkToFollow = assets.Create<Animal_WalkToFollowDecision>("Animal_WalkToFollowDecision");
+    auto& followToIdle = assets.Create<Animal_FollowCusTomerToIdleDecision>("Animal_FollowCusTomerToIdleDecision");
 
     // The states; every false branch stays.
     State* remain = &assets.Create<State>(kRemain);
@@ -59,16 +68,20 @@ AnimalStateGraph CreateAnimalStateGraph(engine::Assets& assets)
     graph.jumpState = &assets.Create<State>("Animal State Jump");
     graph.escapeState = &assets.Create<State>("Animal State Escape");
     graph.catchState = &assets.Create<State>("Animal State Catch");
+    graph.followCustomerState = &assets.Create<State>("Animal State FollowCustomer");
 
     graph.nullState->transitions = {{&nullToIdle, graph.idleState, remain}};
 
     graph.idleState->actions = {&idle};
-    graph.idleState->transitions = {{&idleToWalk, graph.walkState, remain}, {&toEscape, graph.escapeState, remain}};
+    graph.idleState->transitions = {{&idleToWalk, graph.walkState, remain},
+                                    {&toEscape, graph.escapeState, remain},
+                                    {&idleToFollow, graph.followCustomerState, remain}};
 
     graph.walkState->actions = {&walk};
     graph.walkState->transitions = {{&walkToIdle, graph.idleState, remain},
                                     {&toJump, graph.jumpState, remain},
-                                    {&toEscape, graph.escapeState, remain}};
+                                    {&toEscape, graph.escapeState, remain},
+                                    {&walkToFollow, graph.followCustomerState, remain}};
 
     graph.jumpState->actions = {&jump};
     graph.jumpState->transitions = {{&jumpToWalk, graph.walkState, remain}};
@@ -77,6 +90,9 @@ AnimalStateGraph CreateAnimalStateGraph(engine::Assets& assets)
     graph.escapeState->transitions = {{&toJump, graph.jumpState, remain},
                                       {&escapeToWalk, graph.walkState, remain},
                                       {&escapeToCatch, graph.catchState, remain}};
+
+    graph.followCustomerState->actions = {&follow};
+    graph.followCustomerState->transitions = {{&followToIdle, graph.idleState, remain}};
 
     // Wild and pasture animals only run once placed, so both start idle.
     graph.initialState = graph.idleState;

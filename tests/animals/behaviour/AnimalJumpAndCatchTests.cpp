@@ -215,17 +215,22 @@ TEST_F(CatchTest, StateTableFollowsTheDesign)
         std::vector<std::pair<const char*, State*>> transitions;
     } cases[] = {
         {g.nullState, {{"Animal_NullToIdle", g.idleState}}},
-        {g.idleState, {{"Animal_IdleToWalkDecision", g.walkState}, {"Animal_ToEscapeDecision", g.escapeState}}},
+        {g.idleState,
+         {{"Animal_IdleToWalkDecision", g.walkState},
+          {"Animal_ToEscapeDecision", g.escapeState},
+          {"Animal_IdleToFollowDecision", g.followCustomerState}}},
         {g.walkState,
          {{"Animal_WalkToIdleDecision", g.idleState},
           {"Animal_ToJumpDecision", g.jumpState},
-          {"Animal_ToEscapeDecision", g.escapeState}}},
+          {"Animal_ToEscapeDecision", g.escapeState},
+          {"Animal_WalkToFollowDecision", g.followCustomerState}}},
         {g.jumpState, {{"Animal_JumpToWalkDecision", g.walkState}}},
         {g.escapeState,
          {{"Animal_ToJumpDecision", g.jumpState},
           {"Animal_EscapeToWalkDecision", g.walkState},
           {"Animal_EscapeToCatchDecision", g.catchState}}},
         {g.catchState, {}},
+        {g.followCustomerState, {{"Animal_FollowCusTomerToIdleDecision", g.idleState}}},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(c.state->transitions.size(), c.transitions.size()) << c.state->name();
