@@ -108,7 +108,8 @@ GameHost::~GameHost() = default;
 
 void GameHost::Frame(double dt)
 {
-    app_->Frame(dt, [this] { DeliverInput(); });  // inside the frame: a tap's sound is this frame's
+    DeliverInput();
+    app_->Frame(dt);
 }
 
 void GameHost::Run(double seconds)
