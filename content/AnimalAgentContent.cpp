@@ -11,6 +11,7 @@
 #include "animals/spawning/AnimalSpawner.h"
 #include "content/AnimalBehaviourContent.h"
 #include "content/AnimalContent.h"
+#include "content/AudioContent.h"
 #include "content/RanchLayers.h"
 #include "content/TutorialContent.h"
 #include "content/WildHuntContent.h"
@@ -97,6 +98,7 @@ void BuildAnimal(engine::GameObject& root, AnimalInfo& info, const AnimalKindTun
     animal.playerData = &playerData;
     animal.myInfo = &info;
     animal.animalSplashData = &splash;
+    animal.catchVibrationMilliseconds = DefaultHapticTuning().catchMilliseconds;
     if (info.animalKind == AnimalKind::Cow) animal.firstCatchTutorial = tutorial.firstCatch;
     if (info.animalKind == AnimalKind::Giraffe) animal.secondCatchTutorial = tutorial.secondCatch;
     animal.animalNeck = &AddPoint(root, "Neck", {0.0f, 0.85f * body.size.y, 0.4f * body.size.z});

@@ -4,6 +4,7 @@
 #include "animals/AnimalInfo.h"
 #include "animals/counter/AnimalCounter.h"
 #include "animals/counter/AnimalCounterIcon.h"
+#include "content/AudioContent.h"
 #include "content/RanchLayers.h"
 #include "engine/anim/Animation.h"
 #include "engine/assets/Assets.h"
@@ -145,6 +146,7 @@ AnimalInfo* AnimalContent::InfoOf(AnimalKind kind) const
 AnimalContent CreateAnimalContent(engine::Assets& assets)
 {
     AnimalContent content;
+    SimpleAudioEvent* catchSound = CreateRanchAudio(assets).animalCatchSFX;  // every kind sounds the same
     for (const AnimalKindTuning& k : kKinds) {
         auto& data = FindOrCreate<AnimalData>(assets, std::string("AnimalData_") + k.name);
         Fill(data, k);
@@ -158,6 +160,7 @@ AnimalContent CreateAnimalContent(engine::Assets& assets)
         info.wildHuntArea = NavMeshAreas::Walkable | NavMeshAreas::Jump | NavMeshAreas::WildHunt;
         info.pastureScale = engine::Vector3(k.pastureScale, k.pastureScale, k.pastureScale);
         info.animalData = &data;
+        info.onAnimalCatchSFX = catchSound;
         content.infos[k.kind] = &info;
         content.datas[k.kind] = &data;
     }

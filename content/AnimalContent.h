@@ -53,8 +53,9 @@ struct AnimalContent {
 };
 
 // Registers (or reuses) the eight AnimalInfo and AnimalData assets and the counter icon template.
-// The infos' animatorOverrideController, onAnimalCatchSFX, representer and animalPrefab are left
-// to whoever builds those pieces.
+// Every info's onAnimalCatchSFX is the ranch's catch sound (CreateRanchAudio's, made here when it
+// does not exist yet). The infos' animatorOverrideController, representer and animalPrefab are
+// left to whoever builds those pieces.
 AnimalContent CreateAnimalContent(engine::Assets& assets);
 
 // The "AnimalCounterIcon" template: a 96 × 96 icon image with its count below and the bounce clip.

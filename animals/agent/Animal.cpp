@@ -25,6 +25,7 @@
 #include "hunting/feedback/HuntRopeHandler.h"
 #include "hunting/hunter/Hunter.h"
 #include "progression/audio/SimpleAudioEvent.h"
+#include "progression/settings/Setting.h"
 #include "tutorial/TutorialHelper.h"
 #include "tutorial/TutorialManager.h"
 
@@ -173,6 +174,7 @@ void Animal::OnAnimalHunted()
     values.setIdleRandomDestination = nullptr;
     values.hasAnimalHunted = true;
     if (myInfo->onAnimalCatchSFX) myInfo->onAnimalCatchSFX->Play();
+    Setting::Vibrate(scene(), catchVibrationMilliseconds);  // only while the player has vibration on
     OnAnimalHuntedEvent::Invoke(myInfo);
     SetHuntedAnimalSave::Invoke({myInfo, 1});
     AddPointsBackToWalkablePoints();

@@ -40,6 +40,7 @@ public:
     TutorialHelper* firstCatchTutorial = nullptr;  // either may be empty
     TutorialHelper* secondCatchTutorial = nullptr;
     engine::Transform* animalNeck = nullptr;  // where the lasso aims
+    int catchVibrationMilliseconds = 0;       // the catch's buzz while vibration is on (0: none)
     engine::Transform* initialTrnasform = nullptr;     // run time: the reserved spawn point
     engine::Transform* idleRandomTransform = nullptr;  // run time: the reserved destination
     PastureHandler* pasture = nullptr;                 // run time; empty for wild animals

@@ -46,10 +46,11 @@ void Application::LoadSceneNow(int index)
     scene_->EndBatch();
 }
 
-void Application::Frame(double dt)
+void Application::Frame(double dt, const std::function<void()>& input)
 {
     inFrame_ = true;
     time_.BeginFrame(dt);  // 1. clock
+    if (input) input();    //    and the host's input
     if (scene_) {
         Scene& scene = *scene_;
         scene.RunPendingStarts();  // 2. first frames

@@ -34,8 +34,10 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Frame
-    void Frame(double dt);
+    // Frame. `input` (the host's touches) runs right after the clock advances, inside the frame:
+    // what it starts (a button's click sound, a vibration, a tween) belongs to this frame, like
+    // anything started by the frame's updates.
+    void Frame(double dt, const std::function<void()>& input = {});
 
     // Scenes
     int AddScene(SceneDefinition definition);  // returns its build index

@@ -2,7 +2,7 @@
 // A running scene: owns its objects and drives their components.
 //
 // One frame (Application::Frame) runs, in this order:
-//   1. the clock advances by the frame time (Time::BeginFrame)
+//   1. the clock advances by the frame time (Time::BeginFrame); the host's input is delivered
 //   2. pending Starts
 //   3. physics steps: as many fixed steps of Time::fixedDeltaTime as the clock allows; each runs
 //      pending Starts, every FixedUpdate, then the AfterFixedUpdate hooks (physics, trigger reports)
