@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/host/GameHost.h"
 #include "content/PlayerControlContent.h"
 #include "content/RanchLayout.h"
 #include "core/events/GameEventsManager.h"
@@ -16,6 +17,7 @@
 #include "player/camera/OutOfMapRespawner.h"
 #include "player/movement/CharacterColliderHndler.h"
 #include "player/movement/CharacterMovment.h"
+#include "player/movement/UnderSurfaceType.h"
 #include "tests/player/camera/CameraTestScene.h"
 
 namespace {
@@ -101,6 +103,37 @@ TEST_F(OutOfMapRespawnerTest, RanchVolumeCatchesAFallAnywhereBelowTheGrounds)
         EXPECT_TRUE(Near(FallTo(fall), OutOfMapRespawner::kRespawnPoint));
     }
     EXPECT_TRUE(Near(FallTo({0.0f, -2.0f, 0.0f}), {0.0f, -2.0f, 0.0f}));  // just under a floor: not yet
+}
+
+// Characters have no gravity: a player put back in the air would walk on in the air. The ranch's
+// hunter lands on the market floor under the respawn point and walks off along it.
+TEST(OutOfMapRespawnerRanchTest, APlayerFallingOffTheRanchIsPutBackOnTheMarketFloor)
+{
+    GameHost host(std::make_unique<engine::MemoryStore>(), 5, 1080, 1920);
+    host.Run(0.5);
+    auto* hunter = host.app().activeScene().FindObjectOfType<CharacterMovment>();
+    ASSERT_NE(hunter, nullptr);
+    const float floor = RanchLayout::PlayerStart().y;  // the top of the market floor
+
+    hunter->transform().SetPosition({0.0f, -18.0f, 0.0f});  // fallen through, into the volume
+    host.Run(0.1);
+    const Vector3 point = OutOfMapRespawner::kRespawnPoint;
+    EXPECT_TRUE(Near(hunter->transform().position(), {point.x, floor, point.z}))
+        << ::testing::PrintToString(hunter->transform().position());
+
+    // A drag up the screen walks it north along the floor, not above it.
+    host.PointerDown(0, 540.0f, 500.0f);
+    host.Frame(GameHost::kFrameSeconds);
+    for (int i = 0; i < 30; ++i) {
+        host.PointerMove(0, 540.0f, 720.0f + (i % 2));
+        host.Frame(GameHost::kFrameSeconds);
+    }
+    host.PointerUp(0, 540.0f, 720.0f);
+    host.Run(1.0);
+    const Vector3 walked = hunter->transform().position();
+    EXPECT_LT(walked.x, point.x - 1.0f) << "it walked north";
+    EXPECT_NEAR(walked.y, floor, 1e-4f);
+    EXPECT_EQ(hunter->CurrentUnderSurface(), UnderSurfaceType::MarketFloor);
 }
 
 }  // namespace
