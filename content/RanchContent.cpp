@@ -1,10 +1,15 @@
 #include "content/RanchContent.h"
 
+#include <string>
+#include <vector>
+
+#include "animals/AnimalInfo.h"
 #include "content/AnimalAgentContent.h"
 #include "content/AnimalBehaviourContent.h"
 #include "content/HudContent.h"
 #include "content/HunterContent.h"
 #include "content/HuntFeedbackContent.h"
+#include "content/MarketContent.h"
 #include "content/PlayerControlContent.h"
 #include "content/PlayerDataContent.h"
 #include "content/RanchGroundContent.h"
@@ -34,6 +39,17 @@ void BuildBootScene(engine::Scene& scene)
     scene.CreateObject("SceneLoader").AddComponent<SceneLoader>().sceneIndex = 1;  // the ranch
 }
 
+// Pasture i's sign shows the kind that becomes huntable i-th.
+std::vector<std::string> PastureIconSprites(const AnimalContent& animals)
+{
+    std::vector<std::string> sprites;
+    for (const AnimalKindTuning& kind : AnimalKindTunings()) {
+        const AnimalInfo* info = animals.InfoOf(kind.kind);
+        sprites.push_back(info ? info->animalFullIcon : std::string());
+    }
+    return sprites;
+}
+
 void BuildRanchScene(engine::Scene& scene, const RanchContent& content)
 {
     engine::Assets& assets = scene.app().assets();
@@ -44,6 +60,7 @@ void BuildRanchScene(engine::Scene& scene, const RanchContent& content)
     AddAudioManager(scene, content.audio);
     AddRanchGround(scene);
     WalkablePointsHandler& wildPoints = AddWildHuntGround(scene, content.wildHunt);  // also the navigation mesh
+    MarketScene market = AddMarket(scene, PastureIconSprites(content.animals));
     CameraMovment& rig = AddCameraRig(scene);
     engine::Camera& mainCamera = *rig.cameraLocal->GetComponent<engine::Camera>();
     AddOutOfMapVolume(scene);
@@ -102,6 +119,7 @@ RanchContent LoadRanchContent(engine::Application& app)
     content.audio = CreateRanchAudio(assets);
     content.animalSplash = &CreateAnimalSplashData(assets);
     content.wildHunt = CreateWildHuntContent(assets);
+    AddMarketNavRegions(content.wildHunt.navMesh);  // pastures, fences and the cashier over the market floor
     content.animals = CreateAnimalContent(assets);
     const AnimalContent& animals = content.animals;
     AssignWildHuntAnimalInfos(content.wildHunt, [&animals](AnimalKind kind) { return animals.InfoOf(kind); });

@@ -69,8 +69,9 @@ void AddRanchGround(engine::Scene& scene)
     AddFloor(scene, ground, "WildHuntFloor", "Floor_WildHunt", -kWildCentreNorth, 0, kWildHalfLength, kWildHalfWidth,
              RanchLayers::WildHuntFloor, Color(0.7f, 0.62f, 0.3f));
 
-    // Market fence, open where the path leaves to the north.
-    AddFence(scene, ground, m, -m, m, m);
+    // Market fence, open where the path leaves to the north and at the customers' gate in the south.
+    AddFence(scene, ground, m, -m, m, -kMarketGateHalfWidth);
+    AddFence(scene, ground, m, kMarketGateHalfWidth, m, m);
     AddFence(scene, ground, -m, -m, m, -m);
     AddFence(scene, ground, -m, m, m, m);
     AddFence(scene, ground, -m, -m, -m, -gap);

@@ -3,6 +3,20 @@
 // lies around the origin; the wild-hunt ground lies north of it, reached over a path. North is
 // world −x: the follow camera looks along −x, so north is up the phone's screen and a drag up
 // walks the hunter toward the wild.
+//
+// The market: an aisle runs north–south through the middle, from the customers' gate in the
+// south fence to the path in the north. The eight pastures stand in four rows either side of
+// it, their gates opening onto the aisle; the cashier stands in the aisle between the first
+// pastures and the path, so the hunter passes it on every trip to the wild.
+//
+//        north (−x), the path
+//   [P6]  |         |  [P7]     row x ≈ −17
+//   [P2]  |         |  [P3]     row x ≈ −6
+//         | cashier |           x ≈ −3
+//   [P0]  | start   |  [P1]     row x ≈ 5
+//   [P4]  |         |  [P5]     row x ≈ 16
+//        south (+x), the customers' gate
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace RanchLayout {
@@ -21,6 +35,55 @@ inline engine::Vector3 North() { return {-1.0f, 0.0f, 0.0f}; }
 inline engine::Vector3 WildCentre() { return North() * kWildCentreNorth; }
 // where the player starts: on the market floor, south of its centre
 inline engine::Vector3 PlayerStart() { return {6.0f, 0.0f, 0.0f}; }
-// the pay pad of the first pasture, a few steps from the start (west, the screen's left)
-inline engine::Vector3 Pasture0Pad() { return {2.0f, 0.0f, -7.0f}; }
+
+// ---- pastures
+constexpr int kPastureCount = 8;
+constexpr float kAisleHalfWidth = 6.5f;   // the pastures' gate sides stand this far either side of the aisle's middle
+constexpr float kPastureFrontage = 8.0f;  // the gate side, along x
+constexpr float kPastureDepth = 7.0f;     // from the gate side away from the aisle, along z
+constexpr float kGateWidth = 3.0f;        // the opening in the gate side
+
+// One pasture's place: the middle of its gate on the fence line (the pasture's own origin,
+// where its pad lies while it is locked and its unload station once it is open) and the side
+// of the aisle it stands on.
+struct PasturePlace {
+    engine::Vector3 gate;
+    float side;  // −1: west of the aisle (its inside toward −z, the screen's left), +1: east
+};
+// Pastures in unlock order: the first pair beside the start, the next pair nearer the path,
+// then the south pair and last the pair by the path's mouth.
+inline PasturePlace PastureAt(int index)
+{
+    constexpr float kRowX[] = {5.0f, -6.0f, 16.0f, -17.0f};
+    const float side = (index % 2 == 0) ? -1.0f : 1.0f;
+    return {{kRowX[(index / 2) % 4], 0.0f, side * kAisleHalfWidth}, side};
+}
+// The pay pad of the first pasture, a few steps from the start (west, the screen's left).
+inline engine::Vector3 Pasture0Pad() { return PastureAt(0).gate; }
+
+// ---- the cashier, in the aisle north of the first pastures
+// The head of the pay line; the line runs south (+x) from it, in front of the booth.
+inline engine::Vector3 CashierPosition() { return {-2.5f, 0.0f, 0.0f}; }
+constexpr float kCashierYaw = 0.0f;  // the cashier's right axis (the pay line) is world +x
+// The booth just north of the line's head, its counter toward the line (south).
+inline engine::Vector3 CashierBooth() { return {-2.8f, 0.0f, 0.0f}; }
+constexpr float kCashierBoothYaw = 90.0f;
+inline engine::Vector2 CashierBoothSize() { return {1.0f, 2.4f}; }  // its footprint along x, z
+// The player's mat behind the counter, met first on the way back from the wild.
+inline engine::Vector3 CashierStation() { return {-4.8f, 0.0f, 0.0f}; }
+constexpr float kCashierStationSize = 2.0f;
+// The cash grid beside the booth (east), with the collector's volume over it. Notes fill
+// columns along +x and rows along −z from the grid's corner.
+inline engine::Vector3 CashGridCentre() { return {-2.6f, 0.0f, 2.9f}; }
+inline engine::Vector2 CashGridSize() { return {2.4f, 2.2f}; }  // along x, z
+inline engine::Vector3 CashGridCorner() { return {-3.55f, 0.0f, 3.75f}; }
+
+// ---- the customers' gate in the south fence
+constexpr float kMarketGateHalfWidth = 2.5f;  // the opening in the south fence, along z
+inline engine::Vector3 MarketGate() { return {kMarketHalfSize, 0.0f, 0.0f}; }
+// Customers appear just inside the gate and leave from its middle (each a little to the side,
+// along the exit's forward axis, world z).
+inline engine::Vector3 CustomerSpawnPoint(int index) { return {20.5f, 0.0f, -1.5f + 1.5f * static_cast<float>(index)}; }
+constexpr int kCustomerSpawnPointCount = 3;
+inline engine::Vector3 CustomerExit() { return {21.0f, 0.0f, 0.0f}; }
 }  // namespace RanchLayout
