@@ -236,10 +236,16 @@ bool PastureHandler::IsAnimalAvailable(AnimalKind animalKind, int count) const
 
 bool PastureHandler::IsOrderAvailable(const CustomerOrders& orders) const
 {
-    bool available = true;
-    for (const CustomerOrder& line : orders.orders)
-        if (!line.animalInfo || !IsAnimalAvailable(line.animalInfo->animalKind, line.count)) available = false;
-    return available;
+    // Lines of one kind are added up first: each alone may fit the queue while together they take
+    // more than it holds.
+    std::map<AnimalKind, int> wanted;
+    for (const CustomerOrder& line : orders.orders) {
+        if (!line.animalInfo) return false;
+        wanted[line.animalInfo->animalKind] += line.count;
+    }
+    for (const auto& [kind, count] : wanted)
+        if (!IsAnimalAvailable(kind, count)) return false;
+    return true;
 }
 
 std::vector<Animal*> PastureHandler::GetAnimal(const CustomerOrders& orders)

@@ -19,10 +19,23 @@ bool PasturesHandler::IsLastPastureAvailable(int index, int nxtPasturesCount) co
     return false;
 }
 
+namespace {
+
+// A position the list does not have (a designer slip) names no pasture.
+PastureHandler* At(const std::vector<PastureHandler*>& pastures, int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= pastures.size()) return nullptr;
+    return pastures[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
 bool PasturesHandler::IsAllPreviousPasturesUnlocked(int index) const
 {
-    for (int i = 0; i < index; ++i)
-        if (!allPastures[static_cast<std::size_t>(i)]->IsThisAvailable()) return false;
+    for (int i = 0; i < index; ++i) {
+        const PastureHandler* pasture = At(allPastures, i);
+        if (!pasture || !pasture->IsThisAvailable()) return false;
+    }
     return true;
 }
 
@@ -33,11 +46,13 @@ void PasturesHandler::OnPastureUnlocked(int index, std::vector<int>& nxtPastures
     const int first = nxtPasturesIndex.front();
     if (!IsAllPreviousPasturesUnlocked(index)) return;
     // The pads wait for every pasture between this one and the first pad it names.
-    for (int i = index + 1; i < first; ++i)
-        if (!allPastures[static_cast<std::size_t>(i)]->IsThisAvailable()) return;
+    for (int i = index + 1; i < first; ++i) {
+        const PastureHandler* between = At(allPastures, i);
+        if (!between || !between->IsThisAvailable()) return;
+    }
     for (const int next : nxtPasturesIndex) {
-        PastureHandler* pasture = allPastures[static_cast<std::size_t>(next)];
-        if (!pasture->IsThisAvailable()) pasture->OnLastPastureUnlocked();
+        PastureHandler* pasture = At(allPastures, next);
+        if (pasture && !pasture->IsThisAvailable()) pasture->OnLastPastureUnlocked();
     }
 }
 
