@@ -26,8 +26,17 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Scene.h"
 #include "player/movement/CharacterMovment.h"
 #include "player/movement/RiderMoveState.h"
+#include "ranch/cashier/CashierActionsStation.h"
+#include "ranch/customer/Customer.h"
+#include "ranch/customer/CustomerValus.h"
+#include "ranch/money/MoneyCollector.h"
+#include "ranch/pasture/PastureData.h"
+#include "ranch/pasture/PastureHandler.h"
+#include "ranch/pasture/UnloadActionsStation.h"
 #include "tutorial/TutorialManager.h"
 #include "engine/random/ByteSource.h"
 
@@ -91,6 +100,23 @@ engine::Rect ScreenRectOf(const engine::RectTransform& rect)
     return engine::Rect::MinMax(low, high);
 }
 
+Json PlaceJson(const engine::Vector3& p) { return Json::array({Number(p.x), Number(p.z)}); }
+
+// The scene's pastures by index.
+std::vector<PastureHandler*> PasturesOf(const engine::Scene& scene)
+{
+    std::vector<PastureHandler*> pastures;
+    scene.FindObjectsOfType<PastureHandler>(pastures);
+    std::stable_sort(pastures.begin(), pastures.end(),
+                     [](const PastureHandler* a, const PastureHandler* b) { return a->myIndex < b->myIndex; });
+    return pastures;
+}
+
+std::string KindOf(const PastureHandler& pasture)
+{
+    return pasture.data && pasture.data->animalInfo ? pasture.data->animalInfo->animalName : std::string();
+}
+
 // Keeps the shuffles' stream apart from the game's own generator, which shares the seed.
 constexpr std::uint64_t kByteStreamSalt = 0x9E3779B97F4A7C15ull;
 
@@ -108,8 +134,7 @@ GameHost::~GameHost() = default;
 
 void GameHost::Frame(double dt)
 {
-    DeliverInput();
-    app_->Frame(dt);
+    app_->Frame(dt, [this] { DeliverInput(); });  // inside the frame: a tap's sound is this frame's
 }
 
 void GameHost::Run(double seconds)
@@ -209,11 +234,52 @@ std::string GameHost::StateJson() const
         player["speed"] = Number(character->CurrentSpeed());
         state["player"] = player;
     }
+    // The trade: pastures (and so their customers) and the banknotes waiting at the collector.
+    std::vector<PastureHandler*> pastures;
+    std::vector<Customer*> customers;
+    if (app_->hasScene()) {
+        pastures = PasturesOf(app_->activeScene());
+        app_->activeScene().FindObjectsOfType<Customer>(customers);  // the live ones, in scene order
+    }
+    if (!pastures.empty()) {
+        Json list = Json::array();
+        for (const PastureHandler* pasture : pastures) {
+            std::size_t queued = 0;
+            for (const auto& [kind, queue] : pasture->pastureAnimals) queued += queue.size();
+            const auto own = std::count_if(customers.begin(), customers.end(), [pasture](const Customer* c) {
+                return c->customerValus && c->customerValus->myPasture == pasture;
+            });
+            Json entry = Json::object();
+            entry["index"] = pasture->myIndex;
+            entry["kind"] = KindOf(*pasture);
+            entry["unlocked"] = pasture->IsThisAvailable();
+            entry["pad"] = pasture->unlockerObject != nullptr && pasture->unlockerObject->activeInHierarchy();
+            entry["count"] = pasture->AnimalCount();
+            entry["capacity"] = pasture->data ? pasture->data->pastureCapacity : 0;
+            entry["queued"] = queued;
+            entry["customers"] = own;
+            list.push_back(entry);
+        }
+        state["pastures"] = list;
+    }
     if (const TutorialManager* tutorial = TutorialManager::Instance()) state["tutorialStep"] = tutorial->CurrentTutorialStep();
-    // Still to come:
-    //   "pastures": [{"index": i, "unlocked": bool, "animals": n, "pad": bool}]
-    //   "wild": {"Cow": n, ...}      live wild animals per kind
-    //   "customers": n
+    // Still to come here: "wild": {"Cow": n, ...}, the live wild animals per kind.
+    if (!pastures.empty()) {
+        Json list = Json::array();
+        for (const Customer* customer : customers) {
+            const PastureHandler* pasture = customer->customerValus ? customer->customerValus->myPasture : nullptr;
+            const engine::Vector3 p = customer->transform().position();
+            Json entry = Json::object();
+            entry["pasture"] = pasture ? Json(pasture->myIndex) : Json(nullptr);
+            entry["state"] = customer->currentState ? customer->currentState->name() : std::string();
+            entry["x"] = Number(p.x);
+            entry["z"] = Number(p.z);
+            list.push_back(entry);
+        }
+        state["customers"] = list;
+    }
+    if (const MoneyCollector* collector = MoneyCollector::Instance())
+        state["notes"] = collector->onCollectActions.size();
     return Dump(state);
 }
 
@@ -243,6 +309,22 @@ std::string GameHost::KeysJson() const
     keys["speed"] = GameManager::GetSaveKey(data.speedEntity->saveKey + "Player_MoveSpeed");
     keys["speedUpgrade"] = GameManager::GetSaveKey(data.speedEntity->upgradeKey + "Player");
     keys["animals"] = GameManager::GetSaveKey(data.animlasEntity->saveKey);
+    if (app_->hasScene()) {
+        const std::vector<PastureHandler*> pastures = PasturesOf(app_->activeScene());
+        if (!pastures.empty()) {
+            Json list = Json::array();
+            for (const PastureHandler* pasture : pastures) {
+                const std::string countKey = GameManager::GetSaveKey(pasture->pastureKey + std::to_string(pasture->myIndex));
+                Json entry = Json::object();
+                entry["index"] = pasture->myIndex;
+                entry["unlocked"] = pasture->data ? Json(GameManager::GetSaveKey(pasture->data->saveKey)) : Json(nullptr);
+                entry["count"] = countKey;
+                entry["pad"] = countKey + "Unlocker";
+                list.push_back(entry);
+            }
+            keys["pastures"] = list;
+        }
+    }
     return Dump(keys);
 }
 
@@ -251,9 +333,34 @@ std::string GameHost::PlacesJson() const
     Json places = Json::object();
     const engine::Vector3 wild = RanchLayout::WildCentre();
     places["wild"] = Json::array({Number(wild.x), Number(wild.z)});
-    // Still to come, each an [x, z] pair:
-    //   "pastures": [{"index": i, "gate": [x, z], "pad": [x, z]}]   unload station and pay pad
-    //   "cashier", "collector", "upgrade", "stable", "exit"
+    if (!app_->hasScene()) return Dump(places);
+    const engine::Scene& scene = app_->activeScene();
+    // Each pasture's gate (its unload station) and pay pad, whether showing or not.
+    const std::vector<PastureHandler*> pastures = PasturesOf(scene);
+    if (!pastures.empty()) {
+        std::vector<UnloadActionsStation*> stations;
+        scene.FindObjectsOfType<UnloadActionsStation>(stations, true);  // a locked pasture's sits in its hidden look
+        Json list = Json::array();
+        for (const PastureHandler* pasture : pastures) {
+            Json entry = Json::object();
+            entry["index"] = pasture->myIndex;
+            entry["kind"] = KindOf(*pasture);
+            const auto station = std::find_if(stations.begin(), stations.end(),
+                                              [pasture](const UnloadActionsStation* s) { return s->pasture == pasture; });
+            if (station != stations.end()) entry["gate"] = PlaceJson((*station)->transform().position());
+            if (pasture->unlockerObject) entry["pad"] = PlaceJson(pasture->unlockerObject->transform().position());
+            list.push_back(entry);
+        }
+        places["pastures"] = list;
+    }
+    // Where the player stands to take the payments, and where the notes are picked up.
+    if (const auto* station = scene.FindObjectOfType<CashierActionsStation>(true))
+        places["cashier"] = PlaceJson(station->transform().position());
+    if (const MoneyCollector* collector = MoneyCollector::Instance()) {
+        const auto* volume = collector->gameObject().GetComponent<engine::Collider>();
+        places["collector"] = PlaceJson(volume ? volume->bounds().center() : collector->transform().position());
+    }
+    // Still to come, each an [x, z] pair: "upgrade", "stable", "exit".
     return Dump(places);
 }
 

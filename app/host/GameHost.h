@@ -63,15 +63,18 @@ public:
     // Each query is one JSON line; fields of systems that do not exist yet are absent. Floats are
     // written in their shortest form that reads back as the same float, so output repeats byte
     // for byte.
-    // The player's state: time, frame, level, cash, capacity, carried, player, pastures,
-    // tutorialStep, wild, customers.
+    // The player's state: time, frame, level, cash, capacity, carried, player, pastures
+    // ({"index","kind","unlocked","pad","count","capacity","queued","customers"} by index),
+    // tutorialStep, wild, customers ({"pasture","state","x","z"}), notes (banknotes waiting at the
+    // money collector).
     std::string StateJson() const;
     // The whole store as one JSON object, keys in byte order.
     std::string StoreJson() const;
-    // The store keys of the player's entities.
+    // The store keys of the player's entities, then each pasture's {"index","unlocked","count","pad"}.
     std::string KeysJson() const;
-    // The scene's key places as [x, z]: wild, pastures (gate and pad), cashier, collector, upgrade,
-    // stable, exit.
+    // The scene's key places as [x, z]: wild, pastures ({"index","kind","gate","pad"}: the unload
+    // station and the pay pad), cashier (its station), collector (the centre of its volume),
+    // upgrade, stable, exit.
     std::string PlacesJson() const;
     // The live animals: {"animals":[{"kind","x","y","z","state","wild"}]}.
     std::string AnimalsJson() const;
