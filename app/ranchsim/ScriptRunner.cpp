@@ -194,7 +194,11 @@ const std::vector<Command>& Commands()
          DragCommand},
         {"state", {}, R"({"do":"state"})",
          "print the game's state: time, frame, level, cash, capacity, carried, player, pastures,\n"
-         "tutorialStep, wild, customers (fields of systems not in the game yet are absent)",
+         "tutorialStep, wild, customers, notes (fields of systems not in the game yet are absent).\n"
+         "pastures, by index: {\"index\",\"kind\",\"unlocked\",\"pad\" (its pay pad shows),\"count\"\n"
+         "(the saved count),\"capacity\",\"queued\" (arrived, waiting for sale),\"customers\" (alive)};\n"
+         "customers, the live ones: {\"pasture\" (its index),\"state\" (the state's name),\"x\",\"z\"};\n"
+         "notes: the banknotes waiting at the money collector",
          StateCommand},
         {"store", {}, R"({"do":"store"})", "print the whole key-value store as one JSON object", StoreCommand},
         {"set", {"key", "int", "float", "string"}, R"({"do":"set","key":K,"int":N} (or "float":F, or "string":S))",
@@ -206,12 +210,15 @@ const std::vector<Command>& Commands()
         {"teleport", {"x", "z"}, R"({"do":"teleport","x":X,"z":Z})",
          "put the active character at (X, Z); says so on stderr while there is none", TeleportCommand},
         {"places", {}, R"({"do":"places"})",
-         "print the scene's key places as [x, z]: wild, pastures (gate, pad), cashier, collector,\n"
-         "upgrade, stable, exit (places not in the scene yet are absent)",
+         "print the scene's key places as [x, z]: wild, pastures, cashier, collector, upgrade, stable,\n"
+         "exit (places not in the scene yet are absent). pastures, by index: {\"index\",\"kind\",\"gate\"\n"
+         "(the unload station),\"pad\" (the pay pad, showing or not)}; cashier: the station where the\n"
+         "player stands to take payments; collector: the middle of the volume where notes are picked up",
          PlacesCommand},
         {"keys", {}, R"({"do":"keys"})",
          "print the store keys of the player's entities: cash, level, capacity, capacityUpgrade, speed,\n"
-         "speedUpgrade, animals (the stem before each kind's name)",
+         "speedUpgrade, animals (the stem before each kind's name), and pastures, by index:\n"
+         "{\"index\",\"unlocked\",\"count\",\"pad\"} (set them before a restart to start from there)",
          KeysCommand},
         {"animals", {}, R"({"do":"animals"})",
          "print the live animals: {\"animals\":[{\"kind\",\"x\",\"y\",\"z\",\"state\",\"wild\"}]}", AnimalsCommand},
