@@ -5,6 +5,7 @@
 #include <string>
 
 #include "animals/spawning/WalkablePointsHandler.h"
+#include "content/PastureContent.h"
 #include "content/RanchLayers.h"
 #include "content/RanchLayout.h"
 #include "content/WildHuntContent.h"
@@ -44,6 +45,12 @@ struct PastureFrame {
 // three-metre walk between two rows (rows 0 and 2 use their north end, rows 1 and 3 their south end).
 constexpr float kStandOff = 1.3f;
 
+int PastureCapacityOf(int index)
+{
+    const auto& tunings = DefaultPastureTunings();
+    return index < static_cast<int>(tunings.size()) ? tunings[static_cast<std::size_t>(index)].pastureCapacity : 0;
+}
+
 PastureLayout MakePastureLayout(int index)
 {
     using namespace RanchLayout;
@@ -64,11 +71,17 @@ PastureLayout MakePastureLayout(int index)
     layout.standingPoints = {f.At(-2.9f, -kStandOff), f.At(2.9f, -kStandOff), f.At(endAlong, endIn0),
                              f.At(endAlong, endIn1)};
 
-    // Three rows over the inside, clear of the fences' blocked strips.
-    const float rows[][5] = {{2.0f, -2.6f, 0.0f, 2.6f}, {3.7f, -2.9f, -1.0f, 1.0f, 2.9f}, {5.4f, -2.6f, 0.0f, 2.6f}};
-    const int counts[] = {3, 4, 3};
-    for (int r = 0; r < 3; ++r)
-        for (int k = 0; k < counts[r]; ++k) layout.walkPoints.push_back(f.At(rows[r][k + 1], rows[r][0]));
+    // Every animal the pasture can hold keeps a walk point of its own and two more stay free to
+    // walk to: spots on a 5 × 4 grid over the inside, clear of the fences' blocked strips, taken
+    // in a checkerboard first so that any number of them spreads over the whole pasture.
+    const std::size_t wanted = static_cast<std::size_t>(std::max(PastureCapacityOf(index), 0)) + 2;
+    constexpr float kAlong[] = {-2.8f, -1.4f, 0.0f, 1.4f, 2.8f};
+    constexpr float kIn[] = {1.6f, 3.0f, 4.4f, 5.8f};
+    for (const int parity : {0, 1})
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 5; ++c)
+                if ((r + c) % 2 == parity && layout.walkPoints.size() < wanted)
+                    layout.walkPoints.push_back(f.At(kAlong[c], kIn[r]));
     return layout;
 }
 
@@ -281,7 +294,7 @@ void AddMarketNavRegions(engine::NavMeshDescription& d)
         AddNotWalkableSpan(d, f.Ground(-halfFrontage - t, -t), f.Ground(-halfGate, t));
         AddNotWalkableSpan(d, f.Ground(halfGate, -t), f.Ground(halfFrontage + t, t));
     }
-    const Vector3 booth = CashierBooth(), grid = CashGridCentre();
+    const Vector3 booth = CashierPosition(), grid = CashGridCentre();
     AddNotWalkable(d, {booth.x, booth.z}, CashierBoothSize());
     AddNotWalkable(d, {grid.x, grid.z}, CashGridSize());
     for (const MarketProp& prop : MarketProps()) AddNotWalkable(d, prop.centre, prop.footprint);
@@ -292,6 +305,7 @@ MarketScene AddMarket(engine::Scene& scene, const std::vector<std::string>& icon
     RanchLayers::RegisterLayerNames();
     MarketScene market;
     engine::Transform& root = scene.CreateObject("Market").transform();
+    market.root = &root;
     for (int i = 0; i < RanchLayout::kPastureCount; ++i) {
         const std::string sprite = i < static_cast<int>(iconSprites.size()) ? iconSprites[i] : std::string();
         market.pastures.push_back(AddPasture(scene, root, i, MarketPastureLayouts()[i], sprite));

@@ -31,7 +31,7 @@ struct PastureLayout {
     engine::Vector2 insideMax;
     engine::Vector3 sign;                       // the sign's foot, inside by the gate
     std::vector<engine::Vector3> standingPoints;  // customers' spots outside the fence
-    std::vector<engine::Vector3> walkPoints;      // the animals' spots inside
+    std::vector<engine::Vector3> walkPoints;      // the animals' spots inside: one per animal it holds, and two spare
 };
 
 // The eight pastures in index order (pasture i holds the kind that becomes huntable i-th).
@@ -65,6 +65,7 @@ struct MarketPasture {
 };
 
 struct MarketScene {
+    engine::Transform* root = nullptr;  // "Market", at the world's origin
     std::vector<MarketPasture> pastures;  // in index order
     std::vector<engine::Transform*> customerSpawnPoints;
     engine::Transform* customerExit = nullptr;  // its forward axis runs across the gate

@@ -1,5 +1,6 @@
 #include "content/RanchContent.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "content/PlayerControlContent.h"
 #include "content/PlayerDataContent.h"
 #include "content/RanchGroundContent.h"
+#include "content/RanchLayers.h"
 #include "content/RanchLayout.h"
 #include "content/SplashContent.h"
 #include "content/ViewConeContent.h"
@@ -20,10 +22,21 @@
 #include "core/game/GameManager.h"
 #include "core/game/SceneLoader.h"
 #include "engine/app/Application.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "player/camera/CameraMovment.h"
-#include "tutorial/TutorialStepStarter.h"
+#include "ranch/cashier/CashStackHandler.h"
+#include "ranch/money/Money.h"
+#include "ranch/money/MoneyCollector.h"
+#include "ranch/money/MoneyCounter.h"
+#include "ranch/money/MoneyStackData.h"
+#include "ranch/pasture/CustomerHandler.h"
+#include "ranch/pasture/PastureData.h"
+#include "ranch/pasture/PastureHandler.h"
+#include "ranch/pasture/PasturesHandler.h"
+#include "ranch/pasture/UnloadActionsStation.h"
 
 namespace {
 
@@ -50,6 +63,66 @@ std::vector<std::string> PastureIconSprites(const AnimalContent& animals)
     return sprites;
 }
 
+// The cashier's corner at its place in the aisle, the notes' grid centred over the collector.
+CashierPlacement MarketCashierPlacement(const MoneyContent& money)
+{
+    using namespace RanchLayout;
+    const engine::Vector3 note = money.banknote->myRenderer->modelBounds.size();
+    const MoneyStackData& data = *money.stackData;
+    const float columns = std::max(data.stackingGridSize.x, 1.0f), rows = std::max(data.stackingGridSize.y, 1.0f);
+    const engine::Vector3 gridCentre = CashGridCentre();
+    const engine::Vector3 corner = gridCentre + engine::Vector3((columns - 1.0f) * (note.x + data.gap.x) * -0.5f, 0.0f,
+                                                                (rows - 1.0f) * (note.z + data.gap.z) * 0.5f);
+    return {.cashierPosition = CashierPosition(),
+            .cashierYaw = kCashierYaw,
+            .stationPosition = CashierStation(),
+            .stationSize = {kCashierStationSize, kCashierStationSize},
+            .gridCorner = corner,
+            .collectorCenter = gridCentre,
+            .collectorSize = CashGridSize()};
+}
+
+void AddMarketTrade(engine::Scene& scene, const MarketScene& market, const RanchContent& content,
+                    engine::Transform* moneySplashTarget)
+{
+    PlayerData& playerData = *content.playerData;
+    auto& list = scene.CreateObject("Pastures").AddComponent<PasturesHandler>();
+    for (std::size_t i = 0; i < market.pastures.size() && i < content.pastures.datas.size(); ++i) {
+        const MarketPasture& place = market.pastures[i];
+        auto& pasture = place.root->AddComponent<PastureHandler>();
+        ApplyPastureContent(pasture, content.pastures, static_cast<int>(i), playerData, content.audio, content.tutorial);
+        pasture.pastureCustomerStandingPoint = place.standingPoints;
+        pasture.pointsHandler = place.pointsHandler;
+        pasture.pastureParent = place.look;
+        pasture.unlockerObject = place.pad;
+        pasture.myAnimation = place.unlockAnimation;
+        pasture.animalIcon = place.icon;
+        pasture.animalSignAnim = place.signAnimation;
+        ApplyUnloadStationContent(place.unloadStation->AddComponent<UnloadActionsStation>(), pasture, content.pastures,
+                                  static_cast<int>(i));
+        list.allPastures.push_back(&pasture);
+    }
+
+    auto& customers = scene.CreateObject("CustomerHandler").AddComponent<CustomerHandler>();
+    customers.playerData = &playerData;
+    customers.exitPoint = market.customerExit;
+    customers.spawnningPoints = market.customerSpawnPoints;
+    customers.pasturesHandler = &list;
+
+    CashierArea cashier = AddCashierArea(scene, *market.root, MarketCashierPlacement(content.money), playerData,
+                                         content.money, content.tutorial, moneySplashTarget);
+    if (market.pastures.size() > 1) cashier.collector->pasture1Transform = &market.pastures[1].root->transform();
+    // The booth stops the hunter like a fence does.
+    engine::GameObject& booth = scene.CreateObject("CashierBoothShape", market.root);
+    booth.SetLayer(RanchLayers::Obstacle);
+    booth.transform().SetPosition(RanchLayout::CashierPosition());
+    auto& shape = booth.AddComponent<engine::BoxCollider>();
+    const engine::Vector2 footprint = RanchLayout::CashierBoothSize();
+    shape.size = {footprint.x, 1.1f, footprint.y};
+    shape.center = {0.0f, 0.55f, 0.0f};
+    shape.isStatic = true;
+}
+
 void BuildRanchScene(engine::Scene& scene, const RanchContent& content)
 {
     engine::Assets& assets = scene.app().assets();
@@ -72,18 +145,17 @@ void BuildRanchScene(engine::Scene& scene, const RanchContent& content)
     AddAnimalCounter(scene, hud, playerData, *content.wildHunt.wildHuntData, content.animals);
     AddHuntFeedback(scene, hud, mainCamera);  // catch bars, lock and max signs
     AddHuntCapacityDisplay(scene, hud, playerData);
+    MoneyCounter& moneyCounter = AddMoneyCounter(scene, hud, playerData);
+    AddCollectedAnimHandler(scene, hud, mainCamera);  // after the counters: the "+ N$" labels float over them
     AddSplashHandler(hud.rectTransform(), mainCamera);  // last: splashes fly over everything
 
     // The game and its tutorial
     scene.CreateObject("GameManager").AddComponent<GameManager>().playerData = content.playerData;
     AddTutorialManager(scene, content.tutorial, DefaultTutorialTuning(), nullptr);
-    // Where pasture 0's pay pad will stand; until the pastures arrive, this starts the first
-    // tutorial step toward it.
-    engine::GameObject& pad = scene.CreateObject("Pasture0PadPlace");
-    pad.transform().SetPosition(RanchLayout::Pasture0Pad());
-    auto& starter = pad.AddComponent<TutorialStepStarter>();
-    starter.step = content.tutorial.unlockPasture0;
-    starter.target = &pad;
+
+    // The trade: the pastures with their gates' stations, the list that opens their pads and
+    // starts their customers, and the cashier with its pay line, cash grid and collector.
+    AddMarketTrade(scene, market, content, &moneyCounter.transform());
 
     // The two characters, each with its view cone and hunter; the rider also throws the lasso,
     // which pulls a caught animal in before it flies into the backpack. Horse and rider are one
@@ -121,6 +193,10 @@ RanchContent LoadRanchContent(engine::Application& app)
     content.wildHunt = CreateWildHuntContent(assets);
     AddMarketNavRegions(content.wildHunt.navMesh);  // pastures, fences and the cashier over the market floor
     content.animals = CreateAnimalContent(assets);
+    content.pastures = CreatePastureContent(assets, content.animals);
+    content.customers = CreateCustomerContent(assets);
+    for (PastureData* pasture : content.pastures.datas) pasture->customerPrefab = content.customers.customerPrefab;
+    content.money = CreateMoneyContent(assets);
     const AnimalContent& animals = content.animals;
     AssignWildHuntAnimalInfos(content.wildHunt, [&animals](AnimalKind kind) { return animals.InfoOf(kind); });
     CreateAnimalPrefabs(assets, content.animals, CreateAnimalStateGraph(assets), *content.playerData,

@@ -3,6 +3,9 @@
 #include "content/AnimalContent.h"
 #include "content/AudioContent.h"
 #include "content/CharacterContent.h"
+#include "content/CustomerContent.h"
+#include "content/MoneyContent.h"
+#include "content/PastureContent.h"
 #include "content/TutorialContent.h"
 #include "content/WildHuntContent.h"
 
@@ -20,6 +23,9 @@ struct RanchContent {
     RanchAudio audio;
     WildHuntContent wildHunt;
     AnimalContent animals;
+    PastureContent pastures;   // the eight pastures' data and orders
+    CustomerContent customers;  // every pasture's customer template
+    MoneyContent money;
     SplashData* animalSplash = nullptr;
     int bootScene = -1;
     int ranchScene = -1;

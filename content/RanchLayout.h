@@ -12,7 +12,7 @@
 //        north (−x), the path
 //   [P6]  |         |  [P7]     row x ≈ −17
 //   [P2]  |         |  [P3]     row x ≈ −6
-//         | cashier |           x ≈ −3
+//         | cashier |           x ≈ −5 … −1
 //   [P0]  | start   |  [P1]     row x ≈ 5
 //   [P4]  |         |  [P5]     row x ≈ 16
 //        south (+x), the customers' gate
@@ -61,22 +61,20 @@ inline PasturePlace PastureAt(int index)
 // The pay pad of the first pasture, a few steps from the start (west, the screen's left).
 inline engine::Vector3 Pasture0Pad() { return PastureAt(0).gate; }
 
-// ---- the cashier, in the aisle north of the first pastures
-// The head of the pay line; the line runs south (+x) from it, in front of the booth.
-inline engine::Vector3 CashierPosition() { return {-2.5f, 0.0f, 0.0f}; }
+// ---- the cashier, in the aisle north of the first pastures. The hunter's straight way north
+// from the start crosses the cash grid and then the cashier's mat (and the other way round
+// coming back from the wild); the booth and its pay line stand beside that way, to the west.
+// The booth: its origin is the head of the pay line, which runs south (+x) from its counter.
+inline engine::Vector3 CashierPosition() { return {-5.0f, 0.0f, -2.2f}; }
 constexpr float kCashierYaw = 0.0f;  // the cashier's right axis (the pay line) is world +x
-// The booth just north of the line's head, its counter toward the line (south).
-inline engine::Vector3 CashierBooth() { return {-2.8f, 0.0f, 0.0f}; }
-constexpr float kCashierBoothYaw = 90.0f;
 inline engine::Vector2 CashierBoothSize() { return {1.0f, 2.4f}; }  // its footprint along x, z
-// The player's mat behind the counter, met first on the way back from the wild.
-inline engine::Vector3 CashierStation() { return {-4.8f, 0.0f, 0.0f}; }
+// The player's mat beside the booth, on the way.
+inline engine::Vector3 CashierStation() { return {-5.0f, 0.0f, 0.0f}; }
 constexpr float kCashierStationSize = 2.0f;
-// The cash grid beside the booth (east), with the collector's volume over it. Notes fill
-// columns along +x and rows along −z from the grid's corner.
-inline engine::Vector3 CashGridCentre() { return {-2.6f, 0.0f, 2.9f}; }
+// The cash grid south of the mat, with the collector's volume over it. Notes fill columns along
+// +x and rows along −z from the grid's corner, centred over the volume.
+inline engine::Vector3 CashGridCentre() { return {-2.4f, 0.0f, 0.2f}; }
 inline engine::Vector2 CashGridSize() { return {2.4f, 2.2f}; }  // along x, z
-inline engine::Vector3 CashGridCorner() { return {-3.55f, 0.0f, 3.75f}; }
 
 // ---- the customers' gate in the south fence
 constexpr float kMarketGateHalfWidth = 2.5f;  // the opening in the south fence, along z
