@@ -183,18 +183,21 @@ const std::vector<std::vector<WildHuntAnimalTuning>>& DefaultWildHuntLevels()
 {
     using K = AnimalKind;
     // The first catch lesson needs three cows in the field at level 1, the second three giraffes
-    // at level 2. At most 32 animals at once, well under the number of walk points.
+    // at level 2. Each level but the last also shows one or two of the next level's kind, last in
+    // spawn order: the player meets its lock sign and sees what the next pasture brings. At most
+    // 32 animals at once, well under the number of walk points.
     static const std::vector<std::vector<WildHuntAnimalTuning>> levels = {
-        {{K::Cow, Count(6, 8)}},
-        {{K::Cow, Count(4, 6)}, {K::Giraffe, Count(4, 6)}},
-        {{K::Cow, Count(3, 5)}, {K::Giraffe, Count(3, 5)}, {K::Zebra, Count(4, 6)}},
-        {{K::Cow, Count(3, 4)}, {K::Giraffe, Count(3, 4)}, {K::Zebra, Count(3, 5)}, {K::Ostrich, Count(4, 6)}},
+        {{K::Cow, Count(6, 8)}, {K::Giraffe, Count(1, 2)}},
+        {{K::Cow, Count(4, 6)}, {K::Giraffe, Count(4, 6)}, {K::Zebra, Count(1, 2)}},
+        {{K::Cow, Count(3, 5)}, {K::Giraffe, Count(3, 5)}, {K::Zebra, Count(4, 6)}, {K::Ostrich, Count(1, 2)}},
+        {{K::Cow, Count(3, 4)}, {K::Giraffe, Count(3, 4)}, {K::Zebra, Count(3, 5)}, {K::Ostrich, Count(4, 6)},
+         {K::Elephant, Count(1, 2)}},
         {{K::Cow, Count(2, 4)}, {K::Giraffe, Count(2, 4)}, {K::Zebra, Count(3, 4)}, {K::Ostrich, Count(3, 5)},
-         {K::Elephant, Count(3, 4)}},
+         {K::Elephant, Count(3, 4)}, {K::Gemsbok, Count(1, 2)}},
         {{K::Cow, Count(2, 4)}, {K::Giraffe, Count(2, 4)}, {K::Zebra, Count(2, 4)}, {K::Ostrich, Count(3, 4)},
-         {K::Elephant, Count(3, 4)}, {K::Gemsbok, Count(3, 5)}},
+         {K::Elephant, Count(3, 4)}, {K::Gemsbok, Count(3, 5)}, {K::Peacock, Count(1, 2)}},
         {{K::Cow, Count(2, 4)}, {K::Giraffe, Count(2, 4)}, {K::Zebra, Count(2, 4)}, {K::Ostrich, Count(2, 4)},
-         {K::Elephant, Count(2, 4)}, {K::Gemsbok, Count(3, 4)}, {K::Peacock, Count(3, 5)}},
+         {K::Elephant, Count(2, 4)}, {K::Gemsbok, Count(3, 4)}, {K::Peacock, Count(3, 5)}, {K::Rhino, Count(1, 2)}},
         {{K::Cow, Count(2, 4)}, {K::Giraffe, Count(2, 4)}, {K::Zebra, Count(2, 4)}, {K::Ostrich, Count(2, 4)},
          {K::Elephant, Count(2, 4)}, {K::Gemsbok, Count(2, 4)}, {K::Peacock, Count(3, 4)}, {K::Rhino, Count(3, 4)}},
     };

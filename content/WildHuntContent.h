@@ -65,9 +65,10 @@ struct WildHuntContent {
     std::vector<engine::Vector3> walkPoints;
 };
 
-// Levels 1..8: each level adds the next kind in AnimalKind order (level 1 cows only, level 2
-// cows and giraffes for the second catch lesson, ... level 8 all eight), fewer of each as the
-// kinds grow so the field stays readable on a phone.
+// Levels 1..8: each level adds the next kind in AnimalKind order (level 1 cows, level 2 cows and
+// giraffes for the second catch lesson, ... level 8 all eight), fewer of each as the kinds grow
+// so the field stays readable on a phone. Levels 1..7 also bring one or two animals of the next
+// level's kind, which show the lock sign until the player reaches that level.
 const std::vector<std::vector<WildHuntAnimalTuning>>& DefaultWildHuntLevels();
 
 // The WildHuntData asset (reused when it exists; its entries are then refilled) and the ground.

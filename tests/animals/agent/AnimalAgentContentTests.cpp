@@ -77,12 +77,13 @@ TEST(AnimalAgentContent, EveryKindGetsItsTemplateAndTheWildHuntFieldFillsFromThe
     app.LoadScene(0);
     app.Frame(1.0 / 60.0);
 
-    ASSERT_GT(spawner->transform().childCount(), 0u);  // level 2: cows and giraffes
+    ASSERT_GT(spawner->transform().childCount(), 0u);  // level 2: cows and giraffes, and a zebra or two
     for (engine::Transform* child : spawner->transform().children()) {
         Animal* animal = child->gameObject().GetComponent<Animal>();
         EXPECT_EQ(animal->currentState, graph.initialState);
         EXPECT_TRUE(animal->navMeshAgent->isOnNavMesh()) << child->gameObject().name();
-        EXPECT_TRUE(animal->AnimalKind() == AnimalKind::Cow || animal->AnimalKind() == AnimalKind::Giraffe);
+        EXPECT_TRUE(animal->AnimalKind() == AnimalKind::Cow || animal->AnimalKind() == AnimalKind::Giraffe ||
+                    animal->AnimalKind() == AnimalKind::Zebra);
     }
 }
 

@@ -50,8 +50,15 @@ TEST(WildHuntLevelsTest, EachLevelAddsTheNextKindAndTheLessonsFindTheirAnimals)
     ASSERT_EQ(levels.size(), 8u);
     ASSERT_EQ(content.wildHuntData->LevelAnimalsData.size(), 8u);
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        ASSERT_EQ(levels[i].size(), i + 1) << "level " << i + 1;
-        EXPECT_EQ(levels[i].back().kind, static_cast<AnimalKind>(i)) << "level " << i + 1 << " brings its kind";
+        // Its own kinds, then (below the last level) a few of the next level's kind, locked.
+        const bool previews = i + 1 < levels.size();
+        ASSERT_EQ(levels[i].size(), i + 1 + (previews ? 1 : 0)) << "level " << i + 1;
+        EXPECT_EQ(levels[i][i].kind, static_cast<AnimalKind>(i)) << "level " << i + 1 << " brings its kind";
+        if (previews) {
+            EXPECT_EQ(levels[i].back().kind, static_cast<AnimalKind>(i + 1)) << "level " << i + 1 << " shows the next";
+            EXPECT_GE(LeastOf(levels[i].back().count), 1) << "level " << i + 1;
+            EXPECT_LE(MostOf(levels[i].back().count), 2) << "a few only, level " << i + 1;
+        }
         int most = 0;
         for (const WildHuntAnimalTuning& kind : levels[i]) most += MostOf(kind.count);
         // every wild animal holds a walk point at all times
