@@ -27,6 +27,7 @@
 #include "engine/scene/Transform.h"
 #include "progression/audio/SimpleAudioEvent.h"
 #include "progression/settings/Setting.h"
+#include "ranch/customer/Customer.h"
 #include "ranch/customer/CustomerOrders.h"
 #include "ranch/pasture/PastureData.h"
 #include "ranch/pasture/PasturesHandler.h"
@@ -301,7 +302,18 @@ void PastureHandler::Update()
 
 void PastureHandler::SpawnCustomer()
 {
-    // Customers join once their side of the spawn is in; until then the spawner only waits.
+    Customer* customer = Customer::Create(*data->customerPrefab);
+    if (!customer) return;
+    engine::Random& random = app().random();
+    engine::Transform* spawn =
+        customerSpawnPoint[static_cast<std::size_t>(random.Range(0, static_cast<int>(customerSpawnPoint.size())))];
+    customer->SetInitials(spawn->position(), transform(), *this, *order);
+    const engine::Vector3 exit = exitPoint->position() + exitPoint->forward() * random.Range(-kExitSpread, kExitSpread);
+    customer->SetPasturePos(*GetPoint(), exit);
+    spawnerTimer.emplace(time().time(), random.Range(data->customerSpawnRateRage.x, data->customerSpawnRateRage.y));
+    currentCustomerCount = engine::Mathf::Clamp(currentCustomerCount + 1.0f, 0.0f, data->maxCustomerCount + 1.0f);
+    customer->SetStateOnStart();
+    customer->StartBehaviour();
 }
 
 void PastureHandler::OnCustomerLeft()
