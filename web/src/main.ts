@@ -212,6 +212,7 @@ function frame(now: number): void {
     if (changes) {
       mirror.applyChanges(changes);
       if (changes.ui) ui.show(changes.ui);
+      if (changes.clips) ui.playClips(changes.clips);
     }
     mirror.applyFloats(floats, ids, dt); // read the views before anything else calls into wasm
     if (changes) {

@@ -5,67 +5,13 @@
 // so that the renderer's colour shows as it is; creatures and props stand on y = 0.
 import * as THREE from 'three';
 
-export type ModelBuilder = () => THREE.Object3D;
+import { startTween } from './clips';
+import { marketModels } from './market';
+import { group, merge, part, placed, rod, type Shape, type V3 } from './parts';
+import { animatePerson, customer } from './people';
 
-type V3 = [number, number, number];
-
-const geometries = {
-  box: new THREE.BoxGeometry(1, 1, 1),
-  cone: new THREE.ConeGeometry(0.5, 1, 6),
-  cylinder: new THREE.CylinderGeometry(0.5, 0.5, 1, 6),
-  sphere: new THREE.IcosahedronGeometry(0.5, 0),
-  ball: new THREE.IcosahedronGeometry(0.5, 1),
-  rock: new THREE.DodecahedronGeometry(0.5, 0),
-  // Rings of rope: a tube a tenth of the radius (the loop) or thicker (the coil's turns).
-  ring: new THREE.TorusGeometry(1, 0.075, 4, 18),
-  coilRing: new THREE.TorusGeometry(1, 0.16, 4, 14),
-};
-type Shape = keyof typeof geometries;
-
-const materials = new Map<number, THREE.MeshLambertMaterial>();
-
-// One shared material per colour: a tinted object gets its own copies (see SceneMirror).
-function material(color: number): THREE.MeshLambertMaterial {
-  let m = materials.get(color);
-  if (!m) {
-    m = new THREE.MeshLambertMaterial({ color, flatShading: true });
-    materials.set(color, m);
-  }
-  return m;
-}
-
-function part(shape: Shape, color: number, size: V3, at: V3, rotation?: V3): THREE.Mesh {
-  const mesh = new THREE.Mesh(geometries[shape], material(color));
-  mesh.scale.set(...size);
-  mesh.position.set(...at);
-  if (rotation) mesh.rotation.set(...rotation);
-  mesh.castShadow = false;
-  return mesh;
-}
-
-function group(...parts: THREE.Object3D[]): THREE.Group {
-  const g = new THREE.Group();
-  g.add(...parts);
-  return g;
-}
-
-// A group placed and turned as one (a neck with its mane and spots, a head with its horns).
-function placed(at: V3, rotation: V3, ...parts: THREE.Object3D[]): THREE.Group {
-  const g = group(...parts);
-  g.position.set(...at);
-  g.rotation.set(...rotation);
-  return g;
-}
-
-// A rod of the given thickness from a to b (a neck, a trunk segment, a horn when the shape is a cone).
-function rod(shape: Shape, color: number, thickness: number, a: V3, b: V3): THREE.Mesh {
-  const from = new THREE.Vector3(...a);
-  const along = new THREE.Vector3(...b).sub(from);
-  const mesh = part(shape, color, [thickness, along.length(), thickness], [0, 0, 0]);
-  mesh.position.copy(from).addScaledVector(along, 0.5);
-  mesh.quaternion.setFromUnitVectors(new THREE.Vector3(0, 1, 0), along.normalize());
-  return mesh;
-}
+// A builder may vary its model by `variant` (the object's render id), e.g. a customer's shirt.
+export type ModelBuilder = (variant: number) => THREE.Object3D;
 
 interface Quadruped {
   body: number;
@@ -102,17 +48,6 @@ function quadruped(q: Quadruped): THREE.Group {
     parts.push(part('cone', 0xeeeeee, [0.12, q.horn, 0.12], [0, top + neck + bodyHeight * 0.35 + q.horn / 2, -q.length / 2 - q.width * 0.45]));
   }
   return group(...parts);
-}
-
-function person(shirt: number, hat: number): THREE.Group {
-  return group(
-    part('box', 0x3b4a6b, [0.2, 0.8, 0.22], [0.13, 0.4, 0]),
-    part('box', 0x3b4a6b, [0.2, 0.8, 0.22], [-0.13, 0.4, 0]),
-    part('box', shirt, [0.55, 0.65, 0.3], [0, 1.12, 0]),
-    part('box', 0xe0b48a, [0.32, 0.32, 0.32], [0, 1.62, 0]),
-    part('cylinder', hat, [0.7, 0.05, 0.7], [0, 1.8, 0]),
-    part('cylinder', hat, [0.36, 0.22, 0.36], [0, 1.9, 0]),
-  );
 }
 
 // A leg or arm that swings about its top while its model moves: phase in turns, amplitude in
@@ -646,9 +581,13 @@ function fitGully(root: THREE.Object3D): void {
 
 // Swings the model's limbs from its animator's parameters. Animals: "IsWalking" walks with a
 // stride of "WlakSpeedCo", "IsRunning" runs faster with longer strides, and a started "Jump"
-// clip holds the jump pose. People: "RunSpeed" or "IsRunning"/"isMoving". A still model eases
-// its limbs back to rest.
+// clip holds the jump pose. The hunters: "RunSpeed" or "IsRunning"/"isMoving". Customers: see
+// people.ts. A still model eases its limbs back to rest.
 export function animate(root: THREE.Object3D, params: Record<string, number | null>, time: number, dt: number): void {
+  if (root.userData.person) {
+    animatePerson(root, params, time, dt);
+    return;
+  }
   const limbs = root.userData.limbs as THREE.Object3D[] | undefined;
   if (!limbs) return;
   const gait = root.userData.gait as GaitState | undefined;
@@ -712,9 +651,11 @@ function animateAnimal(root: THREE.Object3D, g: GaitState, limbs: THREE.Object3D
 }
 
 // An animation clip the model's animator started: an animal's "Jump" holds the jump pose until
-// the jump's time has passed or the landing ("IsJumpLand") comes. Other clips have no pose.
-export function startClip(root: THREE.Object3D, clip: string, _loop: boolean, time: number): void {
+// the jump's time has passed or the landing ("IsJumpLand") comes; the clips of clips.ts move
+// the whole model (a sign's bounce, a pasture popping up, a pad pressed). Other clips have no pose.
+export function startClip(root: THREE.Object3D, clip: string, loop: boolean, time: number): void {
   if (clip === 'Jump' && root.userData.gait) root.userData.jump = { start: time, length: JUMP_SECONDS } satisfies JumpPose;
+  else startTween(root, clip, loop, time);
 }
 
 function tree(): THREE.Group {
@@ -732,14 +673,13 @@ export const models: Record<string, ModelBuilder> = {
   Floor_Market: slab(),
   Floor_Path: slab(),
   Floor_WildHunt: slab(),
-  Fence: slab(),
   Gully: gully,
   Hunter: hunter,
   HorseRider: horseRider,
   RopeCoil: ropeCoil,
   RopeLoop: ropeLoop,
   TutorialPointerArrow: pointerArrow,
-  Customer: () => person(0x2e86c1, 0x444444),
+  Customer: customer,
   Horse: () => quadruped({ body: 0x8b5a2b, head: 0x6e4520, length: 1.9, height: 0.9, width: 0.55, neck: 0.5 }),
   Cow: cow,
   Giraffe: giraffe,
@@ -751,12 +691,14 @@ export const models: Record<string, ModelBuilder> = {
   Rhino: rhino,
   Tree: tree,
   Rock: () => part('rock', 0x8a8a85, [1.4, 0.9, 1.2], [0, 0.35, 0]),
+  ...marketModels,
 };
 
-export function buildModel(name: string): THREE.Object3D {
+/** The model for a name; `variant` (the object's id) lets a builder vary its copies. */
+export function buildModel(name: string, variant = 0): THREE.Object3D {
   const builder = models[name];
-  const root = builder ? builder() : slab(0xff4fa3)(); // the placeholder: a pink unit cube
-  if (root.userData.gait) merge(root, name);
+  const root = builder ? builder(variant) : slab(0xff4fa3)(); // the placeholder: a pink unit cube
+  if (root.userData.gait || root.userData.merge) merge(root, root.userData.variantKey ? `${name}:${root.userData.variantKey}` : name);
   const limbs: THREE.Object3D[] = [];
   const sways: THREE.Object3D[] = [];
   root.traverse((node) => {
@@ -765,68 +707,6 @@ export function buildModel(name: string): THREE.Object3D {
   });
   if (limbs.length) root.userData.limbs = limbs;
   if (sways.length) root.userData.sways = sways;
+  if (limbs.length || root.userData.person) root.userData.animated = true;
   return root;
-}
-
-// ---------------------------------------------------------------- fewer draw calls
-
-// An animal is some forty parts but moves as a dozen rigid pieces (the body, each upper and
-// lower leg, each tail, ear or trunk): the parts of each piece become one mesh coloured per
-// vertex, built once per model and piece and shared by every copy.
-const merged = new Map<string, THREE.BufferGeometry>();
-const vertexColoured = new THREE.MeshLambertMaterial({ color: 0xffffff, vertexColors: true, flatShading: true });
-
-function merge(root: THREE.Object3D, name: string): void {
-  const gait = root.userData.gait as GaitState;
-  const moving = new Set<THREE.Object3D>([root, gait.pose]);
-  root.traverse((node) => {
-    if (node.userData.swing || node.userData.sway) moving.add(node);
-    if (node.userData.knee) moving.add(node.userData.knee as THREE.Object3D);
-  });
-  root.traverse((node) => node.updateMatrix());
-  const pieces = new Map<THREE.Object3D, { mesh: THREE.Mesh; matrix: THREE.Matrix4 }[]>();
-  root.traverse((node) => {
-    if (!(node instanceof THREE.Mesh)) return;
-    const matrix = node.matrix.clone();
-    let owner = node.parent!;
-    while (!moving.has(owner)) {
-      matrix.premultiply(owner.matrix);
-      owner = owner.parent!;
-    }
-    if (!pieces.has(owner)) pieces.set(owner, []);
-    pieces.get(owner)!.push({ mesh: node, matrix });
-  });
-  [...pieces.entries()].forEach(([owner, parts], index) => {
-    const key = `${name}#${index}`;
-    let geometry = merged.get(key);
-    if (!geometry) {
-      geometry = mergedGeometry(parts);
-      merged.set(key, geometry);
-    }
-    for (const { mesh } of parts) mesh.removeFromParent();
-    owner.add(new THREE.Mesh(geometry, vertexColoured));
-  });
-}
-
-function mergedGeometry(parts: { mesh: THREE.Mesh; matrix: THREE.Matrix4 }[]): THREE.BufferGeometry {
-  const positions: number[] = [];
-  const normals: number[] = [];
-  const colors: number[] = [];
-  for (const { mesh, matrix } of parts) {
-    const g = mesh.geometry.clone().applyMatrix4(matrix);
-    const flat = g.index ? g.toNonIndexed() : g;
-    const position = flat.getAttribute('position');
-    const normal = flat.getAttribute('normal');
-    const color = (mesh.material as THREE.MeshLambertMaterial).color;
-    for (let i = 0; i < position.count; ++i) {
-      positions.push(position.getX(i), position.getY(i), position.getZ(i));
-      normals.push(normal.getX(i), normal.getY(i), normal.getZ(i));
-      colors.push(color.r, color.g, color.b);
-    }
-  }
-  const geometry = new THREE.BufferGeometry();
-  geometry.setAttribute('position', new THREE.Float32BufferAttribute(positions, 3));
-  geometry.setAttribute('normal', new THREE.Float32BufferAttribute(normals, 3));
-  geometry.setAttribute('color', new THREE.Float32BufferAttribute(colors, 3));
-  return geometry;
 }

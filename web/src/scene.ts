@@ -5,7 +5,9 @@
 import * as THREE from 'three';
 
 import type { MeshShape, SnapshotChanges } from './changes';
+import { applyTween, shareTween, tweenSpread } from './clips';
 import { animate, buildModel, startClip } from './models';
+import { screenUp } from './parts';
 
 const HEADER = 16;
 const STRIDE = 14;
@@ -37,14 +39,16 @@ export class SceneMirror {
   private readonly objects = new Map<number, Entry>();
   private readonly shapes = new Map<number, Shape>();
   private aspect = 1;
-  private time = 0; // the game time of the last float block
+  private added: Entry[] = []; // objects new in the changes being applied, until their floats come
+  private spreading: Entry[] = []; // objects whose started clip spreads to the new ones close by
+  private starting: [Entry, string, boolean][] = []; // clips started, until the frame's time comes
 
   constructor() {
     this.scene.background = new THREE.Color(0x8cc7e8);
     this.scene.fog = new THREE.Fog(0x8cc7e8, 60, 160);
     this.scene.add(new THREE.HemisphereLight(0xdff1ff, 0x4a6b2a, 1.1));
     const sun = new THREE.DirectionalLight(0xfff4dd, 1.3);
-    sun.position.set(-20, 40, 10);
+    sun.position.set(26, 36, -10); // behind the follow camera, a little to its right: what faces the player is lit
     this.scene.add(sun);
     this.scene.add(ground());
   }
@@ -76,9 +80,10 @@ export class SceneMirror {
       const entry = this.objects.get(id);
       if (entry) entry.params = params;
     }
+    // Clips start at the game time of the frame that started them, which the float block brings.
     for (const [id, clip, loop] of changes.clips ?? []) {
       const entry = this.objects.get(id);
-      if (entry) startClip(entry.root, clip, loop, this.time);
+      if (entry) this.starting.push([entry, clip, loop]);
     }
   }
 
@@ -101,7 +106,11 @@ export class SceneMirror {
   applyFloats(floats: Float32Array, ids: Uint32Array, dt = 0): void {
     this.applyCamera(floats);
     const time = floats[1];
-    this.time = time;
+    for (const [entry, clip, loop] of this.starting) {
+      startClip(entry.root, clip, loop, time);
+      if (tweenSpread(entry.root) > 0) this.spreading.push(entry);
+    }
+    this.starting = [];
     const count = Math.min(floats[0] | 0, ids.length);
     for (let i = 0; i < count; ++i) {
       const entry = this.objects.get(ids[i]) ?? this.add(ids[i], '');
@@ -111,8 +120,60 @@ export class SceneMirror {
       o.quaternion.set(-floats[f + 3], -floats[f + 4], floats[f + 5], floats[f + 6]);
       o.scale.set(floats[f + 7], floats[f + 8], floats[f + 9]);
       this.tint(entry, floats[f + 10], floats[f + 11], floats[f + 12], floats[f + 13]);
-      if (o.userData.limbs) animate(o, entry.params, time, dt);
+      this.pose(entry, time, dt);
     }
+    this.spread(time);
+  }
+
+  // What a model does on top of its placement: fitting its parts to its size, its own idle
+  // motion, its limbs from the animator, then the clip playing on it.
+  private pose(entry: Entry, time: number, dt: number): void {
+    const o = entry.root;
+    const d = o.userData;
+    if (d.fit) d.fit(o.scale);
+    if (d.tick) d.tick(o, time, dt);
+    if (d.animated) animate(o, entry.params, time, dt);
+    const base = (d.base ??= { scale: new THREE.Vector3(), y: 0 }) as { scale: THREE.Vector3; y: number };
+    base.scale.copy(o.scale);
+    base.y = o.position.y;
+    this.tween(entry, time);
+  }
+
+  // The clip's tween from the placement the snapshot gave this frame; a model that carries world
+  // sprites remembers how far the clip moved it (WorldExtras moves the sprites alike).
+  private tween(entry: Entry, time: number): void {
+    const o = entry.root;
+    const d = o.userData;
+    const base = d.base as { scale: THREE.Vector3; y: number };
+    o.scale.copy(base.scale);
+    o.position.y = base.y;
+    const moved = applyTween(o, time);
+    if (!d.carry) return;
+    const delta = (d.clipDelta ??= new THREE.Matrix4()) as THREE.Matrix4;
+    if (!moved) {
+      delta.identity();
+      return;
+    }
+    inverse.compose(scratch.copy(o.position).setY(base.y), o.quaternion, base.scale).invert();
+    delta.compose(o.position, o.quaternion, o.scale).multiply(inverse);
+  }
+
+  // A clip that spreads (a pasture popping up) plays on every object that appeared in the same
+  // frame within its reach, measured on the ground from the object it started on.
+  private spread(time: number): void {
+    for (const source of this.spreading) {
+      const reach = tweenSpread(source.root);
+      const at = source.root.position;
+      for (const entry of this.added) {
+        if (entry === source || entry.root.parent !== this.scene || !entry.root.userData.base) continue;
+        const p = entry.root.position;
+        if (Math.hypot(p.x - at.x, p.z - at.z) > reach) continue;
+        shareTween(source.root, entry.root);
+        this.tween(entry, time);
+      }
+    }
+    this.spreading = [];
+    this.added = [];
   }
 
   private applyCamera(f: Float32Array): void {
@@ -134,10 +195,15 @@ export class SceneMirror {
     camera.far = f[15];
     camera.updateProjectionMatrix();
     this.camera = camera;
+    // Up the screen on the ground: the camera's forward laid flat (its up, looking straight down).
+    const forward = scratch.set(0, 0, -1).applyQuaternion(camera.quaternion);
+    if (Math.abs(forward.y) > 0.999) forward.set(0, 1, 0).applyQuaternion(camera.quaternion);
+    forward.y = 0;
+    if (forward.lengthSq() > 1e-8) screenUp.copy(forward.normalize());
   }
 
   private add(id: number, model: string, mesh = 0): Entry {
-    const root = mesh ? this.builtMeshRoot(mesh) : buildModel(model);
+    const root = mesh ? this.builtMeshRoot(mesh) : buildModel(model, id);
     const meshes: THREE.Mesh[] = [];
     root.traverse((node) => {
       if (node instanceof THREE.Mesh) meshes.push(node);
@@ -146,6 +212,8 @@ export class SceneMirror {
     const entry: Entry = { model, root, meshes, base, tint: [1, 1, 1, 1], ownMaterials: mesh !== 0, params: {}, mesh };
     this.objects.set(id, entry);
     this.scene.add(root);
+    this.added.push(entry);
+    if (root.userData.appear) this.starting.push([entry, root.userData.appear as string, false]);
     return entry;
   }
 
@@ -239,14 +307,31 @@ export class SceneMirror {
       entry.ownMaterials = true;
     }
     const clamp = (v: number) => Math.min(Math.max(v, 0), 1);
+    // Painted parts (a customer's shirt, a pasture's grass) take the renderer's colour instead of
+    // their own, unless it is plain white; the others are tinted by it.
+    // A model that only paints (a customer) keeps the colours of its other parts.
+    const white = r === 1 && g === 1 && b === 1;
+    const paintOnly = Boolean(entry.root.userData.paintOnly);
     entry.meshes.forEach((mesh, i) => {
       const m = mesh.material as THREE.MeshLambertMaterial;
-      m.color.setRGB(entry.base[i].r * clamp(r), entry.base[i].g * clamp(g), entry.base[i].b * clamp(b));
+      if (mesh.userData.paint && !white) m.color.setRGB(clamp(r), clamp(g), clamp(b));
+      else if (mesh.userData.paint || paintOnly) m.color.copy(entry.base[i]);
+      else m.color.setRGB(entry.base[i].r * clamp(r), entry.base[i].g * clamp(g), entry.base[i].b * clamp(b));
       m.opacity = clamp(a);
       m.transparent = a < 1;
       m.depthWrite = a >= 1; // see-through things do not hide what lies behind them
     });
   }
+}
+
+const inverse = new THREE.Matrix4();
+const scratch = new THREE.Vector3();
+
+/** The placement the snapshot gave a model this frame, before any clip moved it. */
+export function placementOf(root: THREE.Object3D, out: THREE.Matrix4): THREE.Matrix4 {
+  const base = root.userData.base as { scale: THREE.Vector3; y: number } | undefined;
+  if (!base) return out.compose(root.position, root.quaternion, root.scale);
+  return out.compose(scratch.copy(root.position).setY(base.y), root.quaternion, base.scale);
 }
 
 // Area-weighted vertex normals over the used part of the buffers only (three's own pass reads

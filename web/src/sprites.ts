@@ -293,6 +293,42 @@ const backpack = wrap(
     `<path d='M16 44Q50 56 84 44V40Q50 50 16 40Z' fill='#8d5a2b'/><rect x='30' y='56' width='40' height='28' rx='8' fill='#d08c4c' stroke='${ink}' stroke-width='4'/>` +
     `<rect x='44' y='50' width='12' height='14' rx='3' fill='#ffd54f' stroke='${ink}' stroke-width='3'/>`);
 
+// Money. The "$" is drawn, not typed, so it looks the same wherever it is painted: an S-curve
+// and a bar, an ink stroke under a coloured one. Centre (x, y), `size` its height.
+export function dollar(x: number, y: number, size: number, fill: string, outline = ink): string {
+  const k = size / 64;
+  const t = (px: number, py: number) => `${(x + (px - 50) * k).toFixed(1)} ${(y + (py - 50) * k).toFixed(1)}`;
+  const d = `M${t(64, 30)}Q${t(56, 22)} ${t(48, 22)}Q${t(34, 22)} ${t(34, 34)}Q${t(34, 44)} ${t(50, 49)}Q${t(66, 54)} ${t(66, 65)}Q${t(66, 78)} ${t(50, 78)}Q${t(40, 78)} ${t(33, 70)}M${t(50, 14)}V${(y + 36 * k).toFixed(1)}`;
+  return `<path d='${d}' fill='none' stroke='${outline}' stroke-width='${(15 * k).toFixed(1)}' stroke-linecap='round' stroke-linejoin='round'/>` +
+    `<path d='${d}' fill='none' stroke='${fill}' stroke-width='${(8 * k).toFixed(1)}' stroke-linecap='round' stroke-linejoin='round'/>`;
+}
+
+// A green banknote centred on (50, 50), w × h, turned by `angle` degrees: a paler frame, a
+// round medallion with the "$", corner dots.
+function banknote(w: number, h: number, angle: number, shade = 0): string {
+  const x = 50 - w / 2;
+  const y = 50 - h / 2;
+  const body = shade ? '#3f9b45' : '#5cc25a';
+  const frame = shade ? '#7fcf7a' : '#a5e39b';
+  return `<g transform='rotate(${angle} 50 50)'>` +
+    `<rect x='${x}' y='${y + 3}' width='${w}' height='${h}' rx='6' fill='rgba(0,0,0,0.25)'/>` +
+    `<rect x='${x}' y='${y}' width='${w}' height='${h}' rx='6' fill='${body}' ${lw(3)}/>` +
+    `<rect x='${x + 6}' y='${y + 6}' width='${w - 12}' height='${h - 12}' rx='3' fill='none' stroke='${frame}' stroke-width='2.5'/>` +
+    `<circle cx='50' cy='50' r='${h * 0.3}' fill='#2e8b3e' stroke='${frame}' stroke-width='2'/>` +
+    dollar(50, 50, h * 0.46, '#fff6c8') +
+    [[x + 12, y + 12], [x + w - 12, y + 12], [x + 12, y + h - 12], [x + w - 12, y + h - 12]]
+      .map(([cx, cy]) => `<circle cx='${cx}' cy='${cy}' r='3' fill='${frame}'/>`).join('') +
+    `</g>`;
+}
+
+// The HUD's cash icon: a small fan of notes.
+const moneyIcon = wrap(banknote(80, 44, -16, 1) + banknote(80, 44, 4));
+// The note that flies from the cash grid to the counter.
+const moneySplash = wrap(banknote(88, 50, -8));
+
+// The counter's pill: a deep green with a lighter top; its rim and shadow are in the style sheet.
+const moneyPill = 'linear-gradient(180deg, #4fae4c 0%, #2f8a3a 55%, #236d2d 100%)';
+
 export interface Look {
   image: string; // CSS background-image
   tint: boolean; // the element's colour shows as the background colour under the picture
@@ -313,6 +349,8 @@ const pictures: Record<string, string> = {
   LockSign: lockSign,
   MaxSign: maxSign,
   TutorialHand: hand,
+  Money: moneyIcon,
+  MoneySplash: moneySplash,
 };
 for (const [kind, a] of Object.entries(animals)) {
   pictures[`Icon_${kind}`] = wrap(badge(a));
@@ -322,6 +360,7 @@ for (const [kind, a] of Object.entries(animals)) {
 export const looks: Record<string, Look> = Object.fromEntries(
   Object.entries(pictures).map(([name, text]) => [name, { image: url(text), tint: false }]),
 );
+looks.MoneyCounter = { image: moneyPill, tint: false };
 
 /** The backpack picture of the carried / capacity display, as a CSS background-image. */
 export const backpackImage = url(backpack);

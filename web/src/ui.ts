@@ -3,11 +3,18 @@
 // only draws: pointers go to the host, whose UI does its own hit testing. A text that sits on a
 // picture carries that picture's sprite name (data-over), so the style sheet can seat it on the
 // picture's face; the carried / capacity text ("3 / 10", "Maxed!") gets its backpack pill.
+// Clips the host starts on the HUD reach it by name (playClips): "SignBounce" bounces the money
+// counter (pill, icon and amount as one), "CollectedPop" starts the floating "+ N$" label's rise.
 import type { UiElement } from './changes';
 import { backpackImage, lookOf } from './sprites';
 
 const capacityText = /^\d+ \/ \d+$/;
 const maxedText = 'Maxed!';
+// The collected-money label: "+ " then the amount and "$".
+const collectedText = /^\+ -?\d+\$$/;
+// The money counter: its pill, and what sits on it (the icon and the amount) bounce as one.
+const counterPill = 'MoneyCounter';
+const counterParts = new Set([counterPill, 'Money']);
 
 const clamp01 = (v: number) => Math.min(Math.max(v ?? 0, 0), 1);
 
@@ -20,6 +27,7 @@ export class UiLayer {
   private readonly nodes = new Map<number, HTMLDivElement>();
   elements: UiElement[] = [];
   private ratio = 1; // CSS pixels per device pixel
+  private shows = 0; // show() calls so far: which nodes are new this frame
 
   constructor(private readonly root: HTMLElement) {}
 
@@ -35,6 +43,7 @@ export class UiLayer {
 
   show(elements: UiElement[]): void {
     this.elements = elements;
+    this.shows += 1;
     const seen = new Set<number>();
     const pictures: UiElement[] = []; // drawn so far, in draw order
     elements.forEach((e, order) => {
@@ -42,6 +51,7 @@ export class UiLayer {
       let node = this.nodes.get(e.id);
       if (!node) {
         node = document.createElement('div');
+        node.dataset.shown = String(this.shows);
         this.nodes.set(e.id, node);
         this.root.append(node);
       }
@@ -58,18 +68,56 @@ export class UiLayer {
     }
   }
 
+  /** Clips the host started this frame; the HUD's own are found by name. */
+  playClips(clips: ClipStart[]): void {
+    for (const [, clip] of clips) {
+      if (clip === 'SignBounce') this.bounceCounter();
+      else if (clip === 'CollectedPop') this.popLabel();
+    }
+  }
+
+  // The pill and everything seated on it scale about the pill's centre.
+  private bounceCounter(): void {
+    const pill = this.elements.find((e) => e.sprite === counterPill);
+    if (!pill) return;
+    const k = this.ratio;
+    const cx = pill.x + pill.w / 2;
+    const cy = pill.y + pill.h / 2;
+    for (const e of this.elements) {
+      const node = this.nodes.get(e.id);
+      if (!node) continue;
+      const on = counterParts.has(e.sprite) || (e.kind === 'text' && counterParts.has(node.dataset.over ?? ''));
+      if (!on) continue;
+      node.style.transformOrigin = `${((cx - e.x) * k).toFixed(1)}px ${((e.y + e.h - cy) * k).toFixed(1)}px`;
+      restart(node, 'ui-bounce');
+    }
+  }
+
+  // A label shown this frame rises by itself; one reused in place (same words) starts again.
+  private popLabel(): void {
+    let latest: HTMLDivElement | undefined;
+    for (const node of this.nodes.values())
+      if (node.classList.contains('ui-collected') && (!latest || Number(node.dataset.shown) >= Number(latest.dataset.shown))) latest = node;
+    if (latest && Number(latest.dataset.shown) !== this.shows) {
+      latest.dataset.shown = String(this.shows);
+      restart(latest, 'ui-collected');
+    }
+  }
+
   private place(node: HTMLDivElement, e: UiElement, over: string): void {
     const k = this.ratio;
     // A text whose words change pops (counts landing, the capacity turning to "Maxed!"); the
-    // pop survives the re-placing of the next frames and restarts on the next change.
+    // pop survives the re-placing of the next frames and restarts on the next change. The money
+    // counter's amount bounces with its pill instead, and the collected label rises afresh.
     const retexted = e.kind === 'text' && node.dataset.kind === 'text' && node.textContent !== e.text;
+    const collected = e.kind === 'text' && collectedText.test(e.text);
+    const popper = e.kind === 'text' && !collected && !counterParts.has(over);
     const popping = node.classList.contains('ui-pop') && !retexted;
-    node.className = `ui-${e.kind}${e.interactable ? ' ui-interactable' : ''}${popping ? ' ui-pop' : ''}`;
+    const bouncing = node.classList.contains('ui-bounce');
+    node.className = `ui-${e.kind}${e.interactable ? ' ui-interactable' : ''}${popping ? ' ui-pop' : ''}${bouncing ? ' ui-bounce' : ''}${collected ? ' ui-collected' : ''}`;
     node.dataset.kind = e.kind;
-    if (retexted) {
-      void node.offsetWidth; // a fresh start for the animation
-      node.classList.add('ui-pop');
-    }
+    if (retexted && popper) restart(node, 'ui-pop');
+    if (retexted && collected) restart(node, 'ui-collected');
     node.dataset.id = String(e.id);
     node.dataset.sprite = e.sprite;
     if (over) node.dataset.over = over;
@@ -142,6 +190,15 @@ export class UiLayer {
       node.textContent = e.text;
     }
   }
+}
+
+export type ClipStart = [number, string, boolean];
+
+// Restarts a CSS animation carried by a class.
+function restart(node: HTMLElement, name: string): void {
+  node.classList.remove(name);
+  void node.offsetWidth; // a fresh start for the animation
+  node.classList.add(name);
 }
 
 // The sprite of the latest picture whose rect holds the text's centre ('' when none does).

@@ -5,10 +5,18 @@
 import * as THREE from 'three';
 
 import type { EffectChange, LineChange, SpriteChange } from './changes';
+import type { Carry } from './market';
+import { placementOf } from './scene';
+import { svgOf } from './sprites';
+import { svgTexture } from './textures';
 
 const up = new THREE.Vector3(0, 1, 0);
 
+// A sprite with a HUD drawing (an animal's card on a pasture's sign) shows that drawing; the
+// others are drawn here.
 function spriteTexture(name: string): THREE.Texture {
+  const svg = svgOf(name);
+  if (svg) return svgTexture(name, svg, 256);
   const size = 128;
   const canvas = document.createElement('canvas');
   canvas.width = canvas.height = size;
@@ -50,6 +58,7 @@ export class WorldExtras {
   private readonly puffGeometry = new THREE.IcosahedronGeometry(0.18, 0);
   private readonly plane = new THREE.PlaneGeometry(1, 1);
   private spawnDebt = 0;
+  private carryFrames = 0;
 
   constructor(private readonly scene: THREE.Scene) {}
 
@@ -102,16 +111,62 @@ export class WorldExtras {
       mesh.quaternion.set(-s.rotation[0], -s.rotation[1], s.rotation[2], s.rotation[3]);
       // The engine's local x-y plane faces its -z; three's plane faces +z, the same after the flip.
       mesh.scale.set(s.w * (s.flipX ? -1 : 1), s.h * (s.flipY ? -1 : 1), 1);
+      this.ride(mesh);
     }
     drop(this.sprites, seen, this.scene);
+  }
+
+  // A sprite whose centre lies on a model that carries pictures (a sign's board) rides on it:
+  // kept just in front of the board's face, and moved as the model's clip moves it.
+  private ride(mesh: THREE.Mesh): void {
+    mesh.userData.carrier = null;
+    mesh.matrixAutoUpdate = true;
+    for (const root of this.scene.children) {
+      const carry = root.userData.carry as Carry | undefined;
+      if (!carry) continue;
+      const placement = placementOf(root, matrix);
+      const local = point.copy(mesh.position).applyMatrix4(inverse.copy(placement).invert());
+      const inside = [0, 1, 2].every((k) => local.getComponent(k) >= carry.min[k] && local.getComponent(k) <= carry.max[k]);
+      if (!inside) continue;
+      if (local.z > carry.face) mesh.position.copy(local.setZ(carry.face).applyMatrix4(placement));
+      mesh.userData.carrier = root;
+      mesh.matrixAutoUpdate = false;
+      mesh.updateMatrix();
+      mesh.userData.placed = mesh.matrix.clone();
+      return;
+    }
+  }
+
+  private carry(): void {
+    // Sprites that ride on nothing look again now and then: their model may have come later.
+    const retry = ++this.carryFrames % 30 === 0;
+    for (const mesh of this.sprites.values()) {
+      let root = mesh.userData.carrier as THREE.Object3D | null;
+      if (root && root.parent !== this.scene) {
+        // Its model is gone (replaced or removed): it may ride on the one in its place.
+        mesh.position.setFromMatrixPosition(mesh.userData.placed as THREE.Matrix4);
+        this.ride(mesh);
+        root = mesh.userData.carrier as THREE.Object3D | null;
+      } else if (!root && retry && mesh.visible) {
+        this.ride(mesh);
+        root = mesh.userData.carrier as THREE.Object3D | null;
+      }
+      if (!root) continue;
+      const delta = root.userData.clipDelta as THREE.Matrix4 | undefined;
+      const placed = mesh.userData.placed as THREE.Matrix4;
+      if (delta) mesh.matrix.multiplyMatrices(delta, placed);
+      else mesh.matrix.copy(placed);
+      mesh.matrixWorldNeedsUpdate = true;
+    }
   }
 
   setEffects(effects: EffectChange[]): void {
     this.effects = effects;
   }
 
-  /** Spawns puffs where effects play and ages the live ones. */
+  /** Moves riding sprites with their models, spawns puffs where effects play and ages the live ones. */
   update(dt: number): void {
+    this.carry();
     this.spawnDebt += dt * 14;
     const spawn = Math.floor(this.spawnDebt);
     this.spawnDebt -= spawn;
@@ -141,6 +196,10 @@ export class WorldExtras {
     }
   }
 }
+
+const matrix = new THREE.Matrix4();
+const inverse = new THREE.Matrix4();
+const point = new THREE.Vector3();
 
 function drop(map: Map<number, THREE.Mesh>, seen: Set<number>, scene: THREE.Scene): void {
   for (const [id, mesh] of map) {
