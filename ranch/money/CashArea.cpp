@@ -2,13 +2,6 @@
 
 #include "engine/anim/Animation.h"
 
-void CashArea::Awake()
-{
-    if (!myAnimation) return;
-    handlerOwner_.Reset(myAnimation);
-    backToIdleHandler_ =
-        myAnimation->AddEventHandler(kBackToIdleEnd, [this](const engine::AnimationEvent&) { OnBackToIdleAnimEnd(); });
-}
 
 void CashArea::OnDestroy()
 {
@@ -17,7 +10,15 @@ void CashArea::OnDestroy()
     backToIdleHandler_ = 0;
 }
 
-void CashArea::Start() { Play(kIdle); }
+void CashArea::Start()
+{
+    if (myAnimation) {
+        handlerOwner_.Reset(myAnimation);
+        backToIdleHandler_ = myAnimation->AddEventHandler(
+            kBackToIdleEnd, [this](const engine::AnimationEvent&) { OnBackToIdleAnimEnd(); });
+    }
+    Play(kIdle);
+}
 
 void CashArea::OnEnteredCashArea() { Play(kTrigger); }
 

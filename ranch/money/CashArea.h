@@ -21,7 +21,6 @@ public:
     void OnExitCashArea();
     void OnBackToIdleAnimEnd();
 
-    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 

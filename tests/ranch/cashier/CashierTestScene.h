@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "animals/splash/SplashData.h"
 #include "animals/splash/SplashHnadler.h"
+#include "content/AudioContent.h"
 #include "content/HudContent.h"
 #include "content/MoneyContent.h"
 #include "content/PlayerDataContent.h"
@@ -73,6 +75,12 @@ public:
     }
 };
 
+// A customer that has paid, and how often its payment has released it.
+struct PayingCustomer {
+    engine::Transform* transform = nullptr;
+    int released = 0;
+};
+
 struct CashierTest : testing::Test {
     static constexpr engine::Vector3 kFarAway{30.0f, 0.0f, 30.0f};
     static constexpr engine::Vector3 kStation{0.0f, 0.0f, -4.0f};
@@ -93,6 +101,7 @@ struct CashierTest : testing::Test {
     engine::GameObject* player = nullptr;
     engine::Rigidbody* body = nullptr;
     engine::GameObject* market = nullptr;
+    std::deque<PayingCustomer> customers;  // the release callbacks hold on to their entries
 
     void SetUp() override
     {
@@ -117,6 +126,7 @@ struct CashierTest : testing::Test {
     {
         scene = &s;
         s.CreateObject("events").AddComponent<GameEventsManager>().AssignChannels(s.app().assets());
+        AddAudioManager(s, CreateRanchAudio(s.app().assets()));
         splashes = &s.CreateObject("splashes").AddComponent<SplashLog>();
         engine::GameObject& cameraObject = s.CreateObject("camera");
         cameraObject.transform().SetPosition({0.0f, 14.0f, -12.0f});
@@ -175,6 +185,28 @@ struct CashierTest : testing::Test {
         engine::GameObject& object = scene->CreateObject(name);
         object.transform().SetPosition(at);
         return object.transform();
+    }
+
+    // A customer standing at `at` hands the cashier its payment.
+    PayingCustomer& Pay(int amount, const engine::Vector3& at)
+    {
+        customers.push_back({&Customer("customer" + std::to_string(customers.size()), at), 0});
+        PayingCustomer& c = customers.back();
+        cashier->SetStackInfo(amount, c.transform, [&c] { c.released += 1; });
+        return c;
+    }
+    // Stands on the mat until the cashier books; answers the booking step's time.
+    float StandOnStationUntilBooked()
+    {
+        const int before = Cash();
+        MovePlayer(kStation);
+        for (int i = 0; i < 100 && Cash() == before; ++i) Frame();
+        return Now();
+    }
+    void RunUntilStackingEnds()
+    {
+        for (int i = 0; i < 2000 && cashier->isStackingTheCash; ++i) Frame();
+        ASSERT_FALSE(cashier->isStackingTheCash);
     }
 };
 

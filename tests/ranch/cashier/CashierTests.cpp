@@ -3,7 +3,6 @@
 // straight to a collecting collector, the effect over the station, and who the mat reacts to.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -19,12 +18,6 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
-
-// Payments and their customers' release.
-struct PayingCustomer {
-    engine::Transform* transform = nullptr;
-    int released = 0;
-};
 
 struct CashierLineTest : CashierTest {};
 
@@ -120,30 +113,7 @@ TEST_F(CashierLineTest, GivingBackAPlaceNobodyHoldsChangesNothing)
 
 // ---- Booking and stacking ----
 
-struct CashierBookingTest : CashierTest {
-    std::deque<PayingCustomer> customers;  // the release callbacks hold on to their entries
-
-    PayingCustomer& Pay(int amount, const Vector3& at)
-    {
-        customers.push_back({&Customer("customer" + std::to_string(customers.size()), at), 0});
-        PayingCustomer& c = customers.back();
-        cashier->SetStackInfo(amount, c.transform, [&c] { c.released += 1; });
-        return c;
-    }
-    // Stands on the mat until the cashier books; answers the booking step's time.
-    float StandOnStationUntilBooked()
-    {
-        const int before = Cash();
-        MovePlayer(kStation);
-        for (int i = 0; i < 100 && Cash() == before; ++i) Frame();
-        return Now();
-    }
-    void RunUntilStackingEnds()
-    {
-        for (int i = 0; i < 1000 && cashier->isStackingTheCash; ++i) Frame();
-        ASSERT_FALSE(cashier->isStackingTheCash);
-    }
-};
+struct CashierBookingTest : CashierTest {};
 
 TEST_F(CashierBookingTest, EveryPaymentComesInNotesOfAValueByItsAmountAndTheCashGrowsByTheAmount)
 {
@@ -303,6 +273,29 @@ TEST_F(CashierBookingTest, PaymentsBookedWhileCollectingGoStraightToTheCollector
     EXPECT_EQ(splashes->From(atC), 5) << "100 div 25 + 1";
     EXPECT_EQ(splashes->From(atD), 3) << "50 div 25 + 1";
     EXPECT_EQ(Cash(), 250);
+}
+
+TEST_F(CashierBookingTest, APaymentCollectedBeforeItsLastNoteLandedStillReleasesItsCustomerOnce)
+{
+    data->stackTime = 1.5f;  // long flights: the player collects the note on its way
+    Start();
+    PayingCustomer& first = Pay(10, {4.0f, 0.0f, 2.0f});  // two notes of 6
+    StandOnStationUntilBooked();
+    for (int i = 0; i < 50 && collector->onCollectActions.size() < 2; ++i) Frame();
+    ASSERT_EQ(collector->onCollectActions.size(), 2u);
+    MovePlayer(kCollector);
+    Run(0.2 + 2 * kDt);
+    ASSERT_TRUE(collector->onCollectActions.empty()) << "both collected in flight";
+    EXPECT_EQ(first.released, 0) << "its note has not landed yet";
+
+    // A second payment is booked while the first note still flies.
+    PayingCustomer& second = Pay(100, {4.0f, 0.0f, -2.0f});
+    StandOnStationUntilBooked();
+    RunUntilStackingEnds();
+    EXPECT_EQ(first.released, 1);
+    EXPECT_EQ(second.released, 1);
+    EXPECT_EQ(collector->onCollectActions.size(), 10u) << "the second payment's notes all stacked";
+    for (Money* note : collector->onCollectActions) EXPECT_EQ(note->CashValue(), 10);
 }
 
 TEST_F(CashierBookingTest, TheEffectShowsWithTheFirstPaymentAndHidesWhenThePlayerLeavesWithNoneWaiting)
