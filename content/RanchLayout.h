@@ -12,7 +12,7 @@
 //        north (−x), the path
 //   [P6]  |         |  [P7]     row x ≈ −17
 //   [P2]  |         |  [P3]     row x ≈ −6
-//         | cashier |           x ≈ −5 … −1
+//         | cashier |           x ≈ −2 … 2.5
 //   [P0]  | start   |  [P1]     row x ≈ 5
 //   [P4]  |         |  [P5]     row x ≈ 16
 //        south (+x), the customers' gate
@@ -38,7 +38,7 @@ inline engine::Vector3 PlayerStart() { return {6.0f, 0.0f, 0.0f}; }
 
 // ---- pastures
 constexpr int kPastureCount = 8;
-constexpr float kAisleHalfWidth = 6.5f;   // the pastures' gate sides stand this far either side of the aisle's middle
+constexpr float kAisleHalfWidth = 5.0f;    // the pastures' gate sides stand this far either side of the aisle's middle
 constexpr float kPastureFrontage = 8.0f;  // the gate side, along x
 constexpr float kPastureDepth = 7.0f;     // from the gate side away from the aisle, along z
 constexpr float kGateWidth = 3.0f;        // the opening in the gate side
@@ -61,19 +61,19 @@ inline PasturePlace PastureAt(int index)
 // The pay pad of the first pasture, a few steps from the start (west, the screen's left).
 inline engine::Vector3 Pasture0Pad() { return PastureAt(0).gate; }
 
-// ---- the cashier, in the aisle north of the first pastures. The hunter's straight way north
+// ---- the cashier, in the aisle just north of the start, between the first two rows. The hunter's straight way north
 // from the start crosses the cash grid and then the cashier's mat (and the other way round
 // coming back from the wild); the booth and its pay line stand beside that way, to the west.
 // The booth: its origin is the head of the pay line, which runs south (+x) from its counter.
-inline engine::Vector3 CashierPosition() { return {-5.0f, 0.0f, -2.2f}; }
+inline engine::Vector3 CashierPosition() { return {-1.2f, 0.0f, -2.2f}; }
 constexpr float kCashierYaw = 0.0f;  // the cashier's right axis (the pay line) is world +x
 inline engine::Vector2 CashierBoothSize() { return {1.0f, 2.4f}; }  // its footprint along x, z
 // The player's mat beside the booth, on the way.
-inline engine::Vector3 CashierStation() { return {-5.0f, 0.0f, 0.0f}; }
+inline engine::Vector3 CashierStation() { return {-1.2f, 0.0f, 0.0f}; }
 constexpr float kCashierStationSize = 2.0f;
 // The cash grid south of the mat, with the collector's volume over it. Notes fill columns along
 // +x and rows along −z from the grid's corner, centred over the volume.
-inline engine::Vector3 CashGridCentre() { return {-2.4f, 0.0f, 0.2f}; }
+inline engine::Vector3 CashGridCentre() { return {1.3f, 0.0f, 0.2f}; }
 inline engine::Vector2 CashGridSize() { return {2.4f, 2.2f}; }  // along x, z
 
 // ---- the customers' gate in the south fence

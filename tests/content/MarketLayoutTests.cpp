@@ -160,9 +160,9 @@ TEST_F(MarketLayoutTest, TheFirstPadIsAFewStepsAwayAndTheWayNorthCrossesTheCashi
     const float toPad = WalkLength(start, pad, kPastureAnimals);
     EXPECT_GT(toPad, 0.0f);
     EXPECT_LT(toPad, 8.0f);
-    // Later pastures lie no nearer than the first.
+    // Later pastures lie no nearer than the first (its neighbour across the aisle about as near).
     for (std::size_t i = 1; i < pastures.size(); ++i)
-        EXPECT_GE(WalkLength(start, pastures[i]->transform().position(), kPastureAnimals), toPad - 0.01f) << i;
+        EXPECT_GE(WalkLength(start, pastures[i]->transform().position(), kPastureAnimals), toPad - 0.5f) << i;
 
     // Straight north from the start to the path: nothing in the hunter's way, over the cash
     // grid (collecting) and the cashier's mat (booking).
