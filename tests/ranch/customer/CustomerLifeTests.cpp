@@ -130,23 +130,29 @@ TEST_F(CustomerLifeTest, TheStateGraphFollowsTheDesign)
 
 TEST_F(CustomerLifeTest, ACustomerStartsOnTheNearestCustomerGroundWithinOneUnitOfItsSpawnPoint)
 {
+    const int walkable = AreaMask(NavMeshAreas::Walkable);
+    const int anywhere = AreaMask(NavMeshAreas::Walkable | NavMeshAreas::Pasture);
     const struct {
         Vector3 spawn;
+        int agentMask;  // the customer's navigation agent may walk more than customerArea
         Vector3 start;
         const char* what;
     } cases[] = {
-        {{-6.0f, 0.0f, -6.0f}, {-6.0f, 0.0f, -6.0f}, "on the ground"},
-        {{-6.0f, 0.8f, -6.0f}, {-6.0f, 0.0f, -6.0f}, "a little above it"},
-        {{1.0f, 0.0f, 4.5f}, {1.0f, 0.0f, 4.0f}, "on the pasture, which customers do not walk"},
+        {{-6.0f, 0.0f, -6.0f}, walkable, {-6.0f, 0.0f, -6.0f}, "on the ground"},
+        {{-6.0f, 0.8f, -6.0f}, walkable, {-6.0f, 0.0f, -6.0f}, "a little above it"},
+        {{1.0f, 0.0f, 4.5f}, walkable, {1.0f, 0.0f, 4.0f}, "on the pasture, which customers do not walk"},
+        {{1.0f, 0.0f, 4.5f}, anywhere, {1.0f, 0.0f, 4.0f}, "searched on customerArea, not the agent's areas"},
     };
     Load();
     for (const auto& c : cases) {
         Customer& customer = *Customer::Create(*customers.customerPrefab);
+        customer.navMeshAgent->areaMask = c.agentMask;
         customer.SetInitials(c.spawn, pasture->transform(), *pasture, *order);
         EXPECT_LT(Vector3::Distance(customer.transform().position(), c.start), 0.13f) << c.what;
         EXPECT_FALSE(customer.isUpdateingStateValid) << c.what;
         EXPECT_FLOAT_EQ(Valus(customer).customerWidth, 0.25f) << "half a person's depth";
         EXPECT_EQ(Valus(customer).pasturePos, kPasturePos);
+        customer.navMeshAgent->areaMask = walkable;
         customer.gameObject().SetActive(false);
     }
 }
