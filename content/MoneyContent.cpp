@@ -106,11 +106,13 @@ const engine::Vector2 kCollectedOffset{0.2f, 0.7f};  // metres beside the collec
 
 // The HUD cash pill: top-left, in the row over the animal counter, left of the carried /
 // capacity pill at the top centre and clear of the settings gear at the top right.
-const engine::Vector2 kCounterPosition{40.0f, -80.0f};
-const engine::Vector2 kCounterSize{270.0f, 100.0f};
-const engine::Vector2 kCounterIconSize{96.0f, 84.0f};
-constexpr float kCounterIconInset = 10.0f;
-constexpr int kCounterFontSize = 52;
+// On a 390-point-wide phone the HUD is about 980 units wide, so the capacity pill starts near
+// x = 310: the cash pill ends at 288, with room for six digits.
+const engine::Vector2 kCounterPosition{32.0f, -76.0f};
+const engine::Vector2 kCounterSize{256.0f, 96.0f};
+const engine::Vector2 kCounterIconSize{80.0f, 72.0f};
+constexpr float kCounterIconInset = 8.0f;
+constexpr int kCounterFontSize = 48;
 constexpr float kSignBounceLength = 0.3f;
 
 // The cashier.

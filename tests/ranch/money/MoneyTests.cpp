@@ -3,6 +3,9 @@
 // splash, a banknote's flight into its slot, and the pad floor's clips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
