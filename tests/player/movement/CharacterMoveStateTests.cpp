@@ -233,6 +233,71 @@ TEST(CharacterMoveStateTest, ASecondSharpTurnRunsItsOwnPairAndTheFirstEndRestore
     EXPECT_FLOAT_EQ(rig.movement->CurrentSpeed(), 5.0f);
 }
 
+// The end of a sharp turn puts back the speed asked for during it only while the character still
+// moves: a hunter released mid-turn that has come to a stop stays standing, where putting the
+// speed back would walk it off at full speed with no finger down.
+TEST(CharacterMoveStateTest, ASharpTurnOutlastingTheStopLeavesTheCharacterStanding)
+{
+    struct Case {
+        const char* what;
+        bool released;
+        float speedAfterTurn;
+    };
+    for (const Case& c : {Case{"finger held: the speed asked for", false, 4.0f},
+                          Case{"released and stopped: it stays put", true, 0.0f}}) {
+        SCOPED_TRACE(c.what);
+        MovementRig rig({.blendTime = 0.1f});
+        rig.data->massiveTurnActionTime = 0.4f;  // twenty steps, far longer than the stop
+        rig.StartMoving({1.0f, 0.0f}, 1.0f);
+        rig.Step();
+        rig.SharpTurn();
+        rig.Hold({-1.0f, 0.0f}, 0.8f, 2);  // asks for 4 during the turn
+        ASSERT_FLOAT_EQ(rig.move->lastRealSpeed, 4.0f);
+        if (c.released) {
+            rig.DragEnd();
+            rig.Step(8);  // the stop is over long before the turn
+            ASSERT_TRUE(rig.IsIdle());
+            ASSERT_TRUE(rig.move->isMoveDirectionChangingMassiviely) << "the turn still runs";
+            rig.Step(20);
+        } else {
+            rig.Hold({-1.0f, 0.0f}, 0.8f, 20);
+        }
+        EXPECT_FALSE(rig.move->isMoveDirectionChangingMassiviely);
+        EXPECT_FLOAT_EQ(rig.movement->CurrentSpeed(), c.speedAfterTurn);
+        EXPECT_EQ(rig.IsIdle(), c.released);
+        const Vector3 at = rig.Position();
+        rig.Step(10);
+        EXPECT_EQ(Vector3::Distance(rig.Position(), at) > 0.5f, !c.released) << "moves on only under a finger";
+    }
+}
+
+// Every speed announcement sets the turn rate back to its base, also in the middle of a sharp
+// turn whose gains have raised it; the turn's next gain then starts from the base.
+TEST(CharacterMoveStateTest, ASpeedChangeDuringASharpTurnPutsTheTurnRateBackToItsBase)
+{
+    const struct {
+        const char* what;
+        void (*change)(SpeedEntity&);
+    } changes[] = {
+        {"boost on (backpack full)", [](SpeedEntity&) { OnSpeedChangedEvent::Invoke(true, 0.3f); }},
+        {"boost off", [](SpeedEntity&) { OnSpeedChangedEvent::Invoke(false, 0.0f); }},
+        {"speed upgrade", [](SpeedEntity& s) { s.SetAmount(0.2f, "Player_MoveSpeed"); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        MovementRig rig;
+        rig.StartMoving({1.0f, 0.0f}, 1.0f);
+        rig.Step();
+        rig.SharpTurn();
+        rig.Hold({-1.0f, 0.0f}, 1.0f, 2);
+        ASSERT_NEAR(rig.move->currentRotationSpeed, 16.0f, 1e-4f);  // 10 + 3 a step
+        c.change(*rig.playerData->speedEntity);
+        EXPECT_FLOAT_EQ(rig.move->currentRotationSpeed, rig.data->rotationSpeed);
+        rig.Hold({-1.0f, 0.0f}, 1.0f, 1);
+        EXPECT_NEAR(rig.move->currentRotationSpeed, 13.0f, 1e-4f);
+    }
+}
+
 TEST(CharacterMoveStateTest, TheBoostFollowsTheSpeedChannelAndTheSpeedUpgrade)
 {
     MovementRig rig;
