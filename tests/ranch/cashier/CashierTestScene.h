@@ -40,6 +40,7 @@
 #include "ranch/money/MoneyCollector.h"
 #include "ranch/money/MoneyCounter.h"
 #include "ranch/money/MoneyStackData.h"
+#include "tutorial/TutorialManager.h"
 
 namespace cashiertest {
 
@@ -102,6 +103,8 @@ struct CashierTest : testing::Test {
     engine::Rigidbody* body = nullptr;
     engine::GameObject* market = nullptr;
     std::deque<PayingCustomer> customers;  // the release callbacks hold on to their entries
+    bool withTutorialManager = false;      // set before Start
+    TutorialManager* tutorialManager = nullptr;
 
     void SetUp() override
     {
@@ -156,6 +159,8 @@ struct CashierTest : testing::Test {
         body = &player->AddComponent<engine::Rigidbody>();
         body->isKinematic = true;
         player->AddComponent<engine::CapsuleCollider>().radius = 0.4f;
+        if (withTutorialManager)
+            tutorialManager = &AddTutorialManager(s, tutorial, DefaultTutorialTuning(), &player->transform());
     }
 
     // Loads the scene and runs its first frame.

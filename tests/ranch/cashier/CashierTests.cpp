@@ -3,6 +3,7 @@
 // straight to a collecting collector, the effect over the station, and who the mat reacts to.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "ranch/cashier/CashierActionsStation.h"
 #include "ranch/cashier/MoneyStacker.h"
 #include "ranch/money/Money.h"
+#include "tutorial/TutorialHelper.h"
 #include "tests/ranch/cashier/CashierTestScene.h"
 
 using namespace cashiertest;
@@ -339,6 +341,52 @@ TEST_F(CashierBookingTest, OnlyThePlayerOnTheMatBooks)
     EXPECT_EQ(Cash(), 0);
     EXPECT_EQ(cashier->cashStackHelper.size(), 1u);
     EXPECT_FALSE(area.actionsStation->onStationActivationTimer.has_value());
+}
+
+// ---- Tutorial ----
+
+TEST_F(CashierBookingTest, TheTutorialPointsAtTheCashierAfterThreePaymentsThenAtTheGridThenAtTheNextPasture)
+{
+    // The first three steps (unlock, catch, bring the animals) are done.
+    for (TutorialHelper* done : {tutorial.unlockPasture0, tutorial.firstCatch, tutorial.comeToPasture0})
+        done->SetIsThisAvailable(false);
+    app.store().SetInt("#SAVE_KEY#_" + std::string(DefaultTutorialTuning().tutorialKey) + "Step", 3);
+    withTutorialManager = true;
+    Start();
+    TutorialManager& manager = *tutorialManager;
+    engine::Transform& pasture1 = Customer("pasture1", {10.0f, 0.0f, -10.0f});
+    collector->pasture1Transform = &pasture1;
+    Run(3 * kDt);
+    ASSERT_EQ(manager.CurrentTutorialStep(), 3);
+
+    struct Stage {
+        const char* what;
+        std::function<void()> act;
+        int step;                        // the manager's current step after it
+        const engine::Transform* target;  // what the guides point at, null when none shows
+    };
+    const std::vector<Stage> stages = {
+        {"a first payment", [&] { Pay(10, {4.0f, 0.0f, 1.0f}); }, 3, nullptr},
+        {"a second payment", [&] { Pay(10, {4.0f, 0.0f, 2.0f}); }, 3, nullptr},
+        {"a third payment", [&] { Pay(10, {4.0f, 0.0f, 3.0f}); }, 3, &area.cashier->transform()},
+        {"the payments stacked", [&] { StandOnStationUntilBooked(); }, 4, area.gridCorner},
+        {"a note collected",
+         [&] {
+             RunUntilStackingEnds();
+             MovePlayer(kCollector);
+             Run(0.1 + 2 * kDt);
+         },
+         5, &pasture1},
+    };
+    for (const Stage& stage : stages) {
+        SCOPED_TRACE(stage.what);
+        stage.act();
+        EXPECT_EQ(manager.CurrentTutorialStep(), stage.step);
+        EXPECT_EQ(manager.isSettingTutorialValid, stage.target != nullptr);
+        if (stage.target) {
+            EXPECT_EQ(manager.currentTargetPos, stage.target);
+        }
+    }
 }
 
 }  // namespace
