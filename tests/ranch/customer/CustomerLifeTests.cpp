@@ -90,6 +90,17 @@ TEST_F(CustomerLifeTest, FromSpawnToExitWithItsCowFollowingAndBothBackInTheirPoo
     // Both wait in their pools: the next ones taken are these copies again, once their turn comes.
     EXPECT_EQ(cowInPasture.transform().parent()->gameObject().name(), "Pool-TestCowTemplate");
     EXPECT_EQ(customer.transform().parent()->gameObject().name(), "Pool-Customer");
+
+    // The same copy sent again starts over: no leftover payment makes it leave at once.
+    customer.gameObject().SetActive(true);
+    customer.SetInitials(kSpawnPos, pasture->transform(), *pasture, *order);
+    customer.SetPasturePos(*pasture->GetPoint(), exitPoint->position());
+    customer.SetStateOnStart();
+    customer.StartBehaviour();
+    ASSERT_TRUE(RunUntilIn(customer, states().buyState, 10.0));
+    EXPECT_FALSE(Valus(customer).isCashStacked);
+    EXPECT_FALSE(Valus(customer).isWaitingInPayLine);
+    EXPECT_TRUE(Valus(customer).myAnimals.empty());
 }
 
 TEST_F(CustomerLifeTest, TheStateGraphFollowsTheDesign)
