@@ -24,6 +24,7 @@
 #include "ranch/cashier/CashStackHandler.h"
 #include "ranch/cashier/CashierActionsStation.h"
 #include "ranch/cashier/MoneyStacker.h"
+#include "ranch/money/CashArea.h"
 #include "ranch/money/CollectedAnimData.h"
 #include "ranch/money/CollectedAnimHandler.h"
 #include "ranch/money/CollectedAnimObject.h"
@@ -114,6 +115,11 @@ const engine::Vector2 kCounterIconSize{80.0f, 72.0f};
 constexpr float kCounterIconInset = 8.0f;
 constexpr int kCounterFontSize = 48;
 constexpr float kSignBounceLength = 0.3f;
+
+// The pad's floor.
+constexpr float kCashAreaIdleLength = 1.6f;     // a slow breathing glow
+constexpr float kCashAreaTriggerLength = 0.5f;  // a quicker pulse while paying
+constexpr float kCashAreaBackToIdleLength = 0.3f;
 
 // The cashier.
 constexpr float kGapBetweenCustomers = 0.6f;
@@ -328,6 +334,20 @@ CollectedAnimHandler& AddCollectedAnimHandler(engine::Scene& scene, engine::Canv
     handler.moneyStackData = assets.Find<MoneyStackData>("MoneyStackData");
     handler.mainCamera = &mainCamera;
     return handler;
+}
+
+CashArea& AddCashArea(engine::GameObject& padFloor)
+{
+    auto& clips = padFloor.AddComponent<engine::Animation>();
+    clips.playAutomatically = false;  // the floor picks its clip
+    clips.clip = {.name = CashArea::kIdle, .length = kCashAreaIdleLength, .loop = true};
+    clips.clips.push_back({.name = CashArea::kTrigger, .length = kCashAreaTriggerLength, .loop = true});
+    clips.clips.push_back({.name = CashArea::kBackToIdle,
+                           .length = kCashAreaBackToIdleLength,
+                           .events = {{.time = kCashAreaBackToIdleLength, .functionName = CashArea::kBackToIdleEnd}}});
+    auto& area = padFloor.AddComponent<CashArea>();
+    area.myAnimation = &clips;
+    return area;
 }
 
 CashierArea AddCashierArea(engine::Scene& /*scene*/, engine::Transform& parent, const CashierPlacement& placement,

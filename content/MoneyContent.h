@@ -23,6 +23,7 @@ class GameObject;
 class Scene;
 class Transform;
 }  // namespace engine
+class CashArea;
 class CashStackHandler;
 class CashierActionsStation;
 class CollectedAnimData;
@@ -85,6 +86,11 @@ MoneyCounter& AddMoneyCounter(engine::Scene& scene, engine::Canvas& hud, PlayerD
 // "CollectedAnimHandler": the full-screen layer under hud whose "+ N$" labels float up where
 // money was collected. Add it after the counters, so the labels show over them.
 CollectedAnimHandler& AddCollectedAnimHandler(engine::Scene& scene, engine::Canvas& hud, engine::Camera& mainCamera);
+
+// The clips and CashArea on an unlock pad's floor (the object drawing "PayPad"): it idles, pulses
+// while the player stands on it and eases back to idle. The pad calls OnEnteredCashArea and
+// OnExitCashArea.
+CashArea& AddCashArea(engine::GameObject& padFloor);
 
 // Where the cashier's pieces stand, in the parent's space.
 struct CashierPlacement {

@@ -43,7 +43,6 @@ void CashStackHandler::Awake()
 
 void CashStackHandler::Start()
 {
-    cashStackHelper.clear();
     allLinePosesIndex.clear();
     for (int i = 1; i <= maxCustomerCountInLine; ++i) allLinePosesIndex.push_back(i);
 

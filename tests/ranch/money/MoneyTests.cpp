@@ -373,15 +373,8 @@ TEST_F(MoneyTest, ThePadFloorIdlesPlaysItsTriggerWhileStoodOnAndEasesBackToIdle)
 {
     Start();
     engine::GameObject& floor = scene->CreateObject("PadFloor");
-    auto& clips = floor.AddComponent<engine::Animation>();
-    clips.playAutomatically = false;
-    clips.clip = {.name = CashArea::kIdle, .length = 1.0f, .loop = true};
-    clips.clips.push_back({.name = CashArea::kTrigger, .length = 0.5f, .loop = true});
-    clips.clips.push_back({.name = CashArea::kBackToIdle,
-                           .length = 0.3f,
-                           .events = {{.time = 0.3f, .functionName = CashArea::kBackToIdleEnd}}});
-    auto& pad = floor.AddComponent<CashArea>();
-    pad.myAnimation = &clips;
+    CashArea& pad = AddCashArea(floor);
+    engine::Animation& clips = *pad.myAnimation;
     Frame();
     struct Step {
         const char* what;
