@@ -83,7 +83,8 @@ const SplashTuning& MoneySplashTuning()
 {
     static const SplashTuning tuning{
         .time = 0.7f,
-        .moveCurve = AnimationCurve({Keyframe{.time = 0.0f, .value = 0.0f}, Keyframe{.time = 1.0f, .value = 1.0f, .inTangent = 2.0f}}),
+        .moveCurve = AnimationCurve(
+            {Keyframe{.time = 0.0f, .value = 0.0f}, Keyframe{.time = 1.0f, .value = 1.0f, .inTangent = 2.0f}}),
         .horizontalOffsetMultiplier = 80.0f,
         .horizontalOffsetCurve = Hump(0.35f),
         .verticalOffsetMultiplier = 160.0f,
@@ -114,6 +115,7 @@ const engine::Vector2 kCounterSize{256.0f, 96.0f};
 const engine::Vector2 kCounterIconSize{80.0f, 72.0f};
 constexpr float kCounterIconInset = 8.0f;
 constexpr int kCounterFontSize = 48;
+constexpr const char* kCounterIconName = "Icon";
 constexpr float kSignBounceLength = 0.3f;
 
 // The pad's floor.
@@ -176,7 +178,8 @@ Money& CreateBanknotePrefab(engine::Assets& assets)
     if (auto* existing = FindPrefabComponent<Money>(assets, "Banknote")) return *existing;
     engine::Prefab& prefab = assets.CreatePrefab("Banknote", [](engine::GameObject& root) {
         engine::GameObject& model = root.CreateChild("Model");
-        auto& renderer = AddModel(model, "Banknote", engine::Bounds::FromCenterExtents(engine::Vector3::zero(), kBanknoteExtents));
+        auto& renderer =
+            AddModel(model, "Banknote", engine::Bounds::FromCenterExtents(engine::Vector3::zero(), kBanknoteExtents));
         auto& money = root.AddComponent<Money>();
         money.myRenderer = &renderer;
         money.moneyObject = &model;
@@ -230,7 +233,8 @@ CollectedAnimData& CreateCollectedAnimData(engine::Assets& assets)
 SplashData& CreateMoneySplashData(engine::Assets& assets)
 {
     if (auto* existing = assets.Find<SplashData>("MoneySplashData")) return *existing;
-    SplashData& data = CreateSplashData(assets, "MoneySplashData", CreateSplashObjectPrefab(assets), MoneySplashTuning());
+    SplashData& data =
+        CreateSplashData(assets, "MoneySplashData", CreateSplashObjectPrefab(assets), MoneySplashTuning());
     data.splashSprite = kMoneySplashSprite;
     return data;
 }
@@ -293,12 +297,12 @@ MoneyCounter& AddMoneyCounter(engine::Scene& /*scene*/, engine::Canvas& hud, Pla
     bounce.clip = {.name = MoneyCounter::kBounceClip, .length = kSignBounceLength};
     bounce.playAutomatically = false;
 
-    engine::GameObject& iconObject = object.CreateChild("Icon");
+    engine::GameObject& iconObject = object.CreateChild(kCounterIconName);
     auto& iconRect = iconObject.AddComponent<engine::RectTransform>();
     iconRect.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
-    iconRect.SetPivot({0.0f, 0.5f});
+    iconRect.SetPivot({0.5f, 0.5f});  // the splashes land on its centre
     iconRect.SetSizeDelta(kCounterIconSize);
-    iconRect.SetAnchoredPosition({kCounterIconInset, 0.0f});
+    iconRect.SetAnchoredPosition({kCounterIconInset + kCounterIconSize.x * 0.5f, 0.0f});
     auto& icon = iconObject.AddComponent<engine::Image>();
     icon.sprite = "Money";
     icon.preserveAspect = true;
@@ -322,6 +326,12 @@ MoneyCounter& AddMoneyCounter(engine::Scene& /*scene*/, engine::Canvas& hud, Pla
     counter.myAnimation = &bounce;
     counter.moneyText = &text;
     return counter;
+}
+
+engine::Transform& MoneySplashTarget(const MoneyCounter& counter)
+{
+    engine::Transform* icon = counter.transform().Find(kCounterIconName);
+    return icon ? *icon : counter.transform();
 }
 
 CollectedAnimHandler& AddCollectedAnimHandler(engine::Scene& scene, engine::Canvas& hud, engine::Camera& mainCamera)

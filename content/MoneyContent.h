@@ -9,7 +9,7 @@
 //   MoneyCounter& counter = AddMoneyCounter(scene, hud, playerData);
 //   AddCollectedAnimHandler(scene, hud, mainCamera);
 //   CashierArea cashier = AddCashierArea(scene, market, placement, playerData, money, tutorial,
-//                                        &counter.transform());
+//                                        &MoneySplashTarget(counter));
 //   cashier.collector->pasture1Transform = &pasture1.transform();  // once the pastures stand
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -82,6 +82,8 @@ MoneyStackData& CreateMoneyStackData(engine::Assets& assets, const MoneyStackTun
 // "MoneyCounter": the cash pill at the top-left of the HUD (its "Money" icon and the amount),
 // bouncing with "SignBounce" when the amount changes. The money splashes fly to it.
 MoneyCounter& AddMoneyCounter(engine::Scene& scene, engine::Canvas& hud, PlayerData& playerData);
+// Where the money splashes land on a counter AddMoneyCounter built: the centre of its icon.
+engine::Transform& MoneySplashTarget(const MoneyCounter& counter);
 
 // "CollectedAnimHandler": the full-screen layer under hud whose "+ N$" labels float up where
 // money was collected. Add it after the counters, so the labels show over them.

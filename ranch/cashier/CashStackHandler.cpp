@@ -163,7 +163,7 @@ void CashStackHandler::StackTheCash()
     if (cashStackHelper.empty()) return;
 
     if (IsToDo(cashierTutorial)) {
-        if (cashierTutorial->onThisStepCompletedEvent) cashierTutorial->onThisStepCompletedEvent->Raise({cashierTutorial});
+        if (LegacyGameEvent* completed = cashierTutorial->onThisStepCompletedEvent) completed->Raise({cashierTutorial});
         if (TutorialManager* manager = TutorialManager::Instance())
             if (LegacyGameEvent* next = manager->ThisStepActionsEvent(cashierTutorial)) next->Raise();
     }

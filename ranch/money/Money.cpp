@@ -91,7 +91,8 @@ void Money::OnCashAnimPlaying(float t)
     tr.SetPosition(position);
 
     const float swing = data->cashRotationOffset * data->cashRotationOffsetCurve.Evaluate(t);
-    tr.SetEulerAngles({engine::Mathf::Lerp(originalRotation.x, 0.0f, t), engine::Mathf::Lerp(originalRotation.y, targetRotation.y, t) + swing,
+    tr.SetEulerAngles({engine::Mathf::Lerp(originalRotation.x, 0.0f, t),
+                       engine::Mathf::Lerp(originalRotation.y, targetRotation.y, t) + swing,
                        engine::Mathf::Lerp(originalRotation.z, 0.0f, t)});
 
     const float bulge = data->scaleCurve.Evaluate(t);

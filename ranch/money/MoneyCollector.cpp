@@ -80,8 +80,8 @@ void MoneyCollector::Collect()
     if (unlockPasture1Tutorial && unlockPasture1Tutorial->IsThisAvailable()) {
         if (collectMoneyTutorial && collectMoneyTutorial->onThisStepCompletedEvent)
             collectMoneyTutorial->onThisStepCompletedEvent->Raise({collectMoneyTutorial});
-        if (unlockPasture1Tutorial->onThisStepStartEvent && pasture1Transform)
-            unlockPasture1Tutorial->onThisStepStartEvent->Raise({&pasture1Transform->gameObject(), unlockPasture1Tutorial});
+        LegacyGameEvent* start = unlockPasture1Tutorial->onThisStepStartEvent;
+        if (start && pasture1Transform) start->Raise({&pasture1Transform->gameObject(), unlockPasture1Tutorial});
     }
 
     // The newest note first, so the grid gives its top slots back first.

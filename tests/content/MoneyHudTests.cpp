@@ -28,7 +28,8 @@ const SnapshotUiElement* Find(const RenderSnapshot& s, const std::string& sprite
 
 bool Inside(const SnapshotUiElement& inner, const SnapshotUiElement& outer)
 {
-    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.x + inner.width <= outer.x + outer.width + 0.5f &&
+    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
+           inner.x + inner.width <= outer.x + outer.width + 0.5f &&
            inner.y + inner.height <= outer.y + outer.height + 0.5f;
 }
 

@@ -148,7 +148,8 @@ struct CashierTest : testing::Test {
                                          .gridCorner = kGridCorner,
                                          .collectorCenter = kCollector,
                                          .collectorSize = {3.0f, 3.0f}};
-        area = AddCashierArea(s, market->transform(), placement, *playerData, money, tutorial, &counter->transform());
+        area = AddCashierArea(s, market->transform(), placement, *playerData, money, tutorial,
+                              &MoneySplashTarget(*counter));
         cashier = area.cashStackHandler;
         collector = area.collector;
 
