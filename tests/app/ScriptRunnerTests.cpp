@@ -412,3 +412,64 @@ TEST(ScriptRunnerTest, TappingTheGearsRectOpensTheSettingsPageWhichUiThenLists)
         EXPECT_EQ(d.errors.str(), "");
     }
 }
+
+// The pastures' store keys that `keys` names, written before a restart, come back through `state`
+// as the pasture reads them; customers listed under a pasture are the ones its entry counts.
+TEST(ScriptRunnerTest, PastureKeysWrittenBeforeARestartShowInTheState)
+{
+    Driver d;
+    d.Run({R"({"do":"run","seconds":1})"});
+    d.out.str("");
+    d.Run({R"({"do":"keys"})"});
+    const auto keys = nlohmann::json::parse(d.out.str()).at("pastures");
+    ASSERT_GE(keys.size(), 4u);
+    struct Case {
+        int index;
+        std::vector<std::pair<std::string, int>> writes;  // key field, value
+        bool unlocked;
+        bool pad;
+        int count;
+    };
+    const std::vector<Case> cases = {
+        {0, {}, false, true, 0},                          // a new game shows pasture 0's pad
+        {1, {{"pad", 1}}, false, true, 0},                // a pad saved as showing shows again
+        {2, {{"unlocked", 1}, {"count", 4}}, true, false, 4},  // its animals hop back in
+        {3, {{"unlocked", 1}, {"pad", 1}}, true, false, 0},    // an unlocked pasture hides its pad
+    };
+    std::vector<std::string> lines;
+    for (const Case& c : cases) {
+        ASSERT_EQ(keys[c.index].at("index"), c.index);
+        for (const auto& [field, value] : c.writes)
+            lines.push_back(R"({"do":"set","key":")" + keys[c.index].at(field).get<std::string>() + R"(","int":)" +
+                            std::to_string(value) + "}");
+    }
+    lines.push_back(R"({"do":"restart"})");
+    lines.push_back(R"({"do":"run","seconds":8})");
+    d.Run(lines);
+    d.out.str("");
+    d.Run({R"({"do":"state"})"});
+    const auto state = nlohmann::json::parse(d.out.str());
+    const auto& pastures = state.at("pastures");
+    for (const Case& c : cases) {
+        const auto& p = pastures.at(c.index);
+        EXPECT_EQ(p.at("index"), c.index);
+        EXPECT_EQ(p.at("unlocked"), c.unlocked) << p;
+        EXPECT_EQ(p.at("pad"), c.pad) << p;
+        EXPECT_EQ(p.at("count"), c.count) << p;
+        EXPECT_EQ(p.at("queued"), c.count) << "every saved animal has hopped back in: " << p;
+    }
+    int listed = 0;
+    for (const auto& p : pastures) {
+        const auto own = std::count_if(state.at("customers").begin(), state.at("customers").end(),
+                                       [&](const nlohmann::json& customer) { return customer.at("pasture") == p.at("index"); });
+        EXPECT_EQ(p.at("customers"), own) << p;
+        if (own > 0) {
+            EXPECT_TRUE(p.at("unlocked").get<bool>()) << "customers come to unlocked pastures only: " << p;
+        }
+        listed += static_cast<int>(own);
+    }
+    EXPECT_GT(listed, 0) << "the unlocked pastures' customers are on their way: " << state;
+    for (const auto& customer : state.at("customers"))
+        EXPECT_FALSE(customer.at("state").get<std::string>().empty()) << customer;
+    EXPECT_EQ(d.errors.str(), "");
+}
