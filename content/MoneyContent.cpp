@@ -110,7 +110,7 @@ const engine::Vector2 kCollectedOffset{0.2f, 0.7f};  // metres beside the collec
 // capacity pill at the top centre and clear of the settings gear at the top right.
 // On a 390-point-wide phone the HUD is about 980 units wide, so the capacity pill starts near
 // x = 310: the cash pill ends at 288, with room for six digits.
-const engine::Vector2 kCounterPosition{32.0f, -76.0f};
+const engine::Vector2 kCounterPosition{32.0f, -76.0f};  // its top-left corner from the HUD's
 const engine::Vector2 kCounterSize{256.0f, 96.0f};
 const engine::Vector2 kCounterIconSize{80.0f, 72.0f};
 constexpr float kCounterIconInset = 8.0f;
@@ -287,9 +287,10 @@ MoneyCounter& AddMoneyCounter(engine::Scene& /*scene*/, engine::Canvas& hud, Pla
     engine::GameObject& object = hud.gameObject().CreateChild("MoneyCounter");
     auto& rect = object.AddComponent<engine::RectTransform>();
     rect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
-    rect.SetPivot({0.0f, 1.0f});
+    // Pivoted on its centre, so that a splash sent to the counter itself lands in its middle.
+    rect.SetPivot({0.5f, 0.5f});
     rect.SetSizeDelta(kCounterSize);
-    rect.SetAnchoredPosition(kCounterPosition);
+    rect.SetAnchoredPosition({kCounterPosition.x + kCounterSize.x * 0.5f, kCounterPosition.y - kCounterSize.y * 0.5f});
     auto& pill = object.AddComponent<engine::Image>();
     pill.sprite = "MoneyCounter";
     pill.raycastTarget = false;  // the joystick lies underneath
