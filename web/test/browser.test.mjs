@@ -195,6 +195,103 @@ function differingPixels(a, b, box) {
   return { count, total };
 }
 
+// Gameplay sounds and vibration reach the page. A phone of its own (a fresh context, so the main
+// page's state is untouched), with navigator.vibrate stubbed before the page loads to record its
+// calls: a tap on the settings icon must ask the page's audio for the click, and a catch in the
+// wild for the catch sound (both beyond the music loop) and for a vibration.
+async function checkGameplaySoundsAndVibration(browser, url) {
+  await check('a tap and a catch play their sounds in the page, and the catch vibrates the phone', async () => {
+    const context = await browser.newContext({
+      viewport: { width: PHONE.width, height: PHONE.height },
+      deviceScaleFactor: PHONE.scale,
+      isMobile: true,
+      hasTouch: true,
+    });
+    await context.addInitScript(() => {
+      window.vibrateCalls = [];
+      Object.defineProperty(navigator, 'vibrate', {
+        configurable: true,
+        value: (pattern) => {
+          window.vibrateCalls.push(pattern);
+          return true;
+        },
+      });
+    });
+    try {
+      const page = await context.newPage();
+      watch(page);
+      const cdp = await context.newCDPSession(page);
+      await page.goto(`${url}?seed=5`);
+      await waitReady(page);
+      await page.evaluate(() => window.lasso.setStoreInt('#SAVE_KEY#_Level', 1)); // a field of cows
+      await page.reload();
+      await waitReady(page);
+      await waitFrames(page, 10);
+      const played = () => page.evaluate(() => window.lasso.sounds().filter((s) => s.audible).map((s) => s.clip));
+
+      // The first tap unlocks the page's audio and clicks; the panel it opens is closed again.
+      const icon = await uiElement(page, 'Setting_Icon');
+      expect(icon, 'no Setting_Icon element');
+      await tap(cdp, page, icon.cssX + icon.cssW / 2, icon.cssY + icon.cssH / 2);
+      await waitFrames(page, 30);
+      const close = await uiElement(page, 'Setting_CloseButton');
+      expect(close, 'the settings panel did not open');
+      await tap(cdp, page, close.cssX + close.cssW / 2, close.cssY + close.cssH / 2);
+      await waitFrames(page, 30);
+      let clips = await played();
+      expect(clips.includes('Sfx_Click'), `no click was played for the taps; the page played ${JSON.stringify(clips)}`);
+
+      // Next to the nearest wild cow, the thumb pushes toward it (up the screen is −x, right is
+      // +z) until it is caught, easing off when on top of it so it stays in the cone ahead.
+      const cows = await page.evaluate(() => window.lasso.animals().filter((a) => a.kind === 'Cow' && a.wild));
+      expect(cows.length > 0, 'no wild cow at level 1');
+      const cow = cows.reduce((a, b) => (a.x > b.x ? a : b)); // the southernmost, nearest the path
+      expect(await page.evaluate(([x, z]) => window.lasso.teleport(x, z), [cow.x + 4, cow.z]), 'no character to teleport');
+      const thumb = [195, 640];
+      const hunt = () => page.evaluate(async () => {
+        const lasso = window.lasso;
+        const frame = lasso.frames;
+        await new Promise((resolve) => {
+          const poll = () => (lasso.frames > frame || lasso.error ? resolve() : requestAnimationFrame(poll));
+          poll();
+        });
+        const state = lasso.state();
+        const p = state.player;
+        let cow = null;
+        for (const a of lasso.animals())
+          if (a.kind === 'Cow' && a.wild && a.state !== 'Animal State Catch' && p &&
+              (!cow || Math.hypot(a.x - p.x, a.z - p.z) < Math.hypot(cow.x - p.x, cow.z - p.z))) cow = a;
+        return { error: lasso.error, time: state.time, carried: state.carried.Cow, player: p, cow };
+      });
+      let view = await hunt();
+      const until = view.time + 60;
+      await touch(cdp, 'touchStart', [thumb]);
+      try {
+        for (let step = 0; !view.error && view.carried === 0 && view.time < until && view.cow && view.player; ++step) {
+          const [dx, dz] = [view.cow.x - view.player.x, view.cow.z - view.player.z];
+          const length = Math.hypot(dx, dz) || 1;
+          const reach = length < 3 ? 20 : 80;
+          await touch(cdp, 'touchMove', [[thumb[0] + (dz / length) * reach + (step % 2 ? 1 : -1), thumb[1] + (dx / length) * reach]]);
+          view = await hunt();
+        }
+      } finally {
+        await touch(cdp, 'touchEnd', []);
+      }
+      expect(!view.error, `the page shows an error: ${view.error}`);
+      expect(view.carried >= 1, `no cow caught within 60 s of game time; the hunter at ${JSON.stringify(view.player)}, the cow at ${JSON.stringify(view.cow)}`);
+      await waitFrames(page, 5);
+      clips = await played();
+      expect(clips.includes('Sfx_Catch'), `no catch sound was played; the page played ${JSON.stringify(clips)}`);
+      const asked = await page.evaluate(() => window.lasso.vibrations());
+      const calls = await page.evaluate(() => window.vibrateCalls);
+      expect(asked.length > 0, 'the game asked for no vibration at the catch');
+      expect(calls.length > 0, `navigator.vibrate was never called (the game asked for ${JSON.stringify(asked)})`);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
 async function main() {
   expect(fs.existsSync(path.join(options.root, 'index.html')), `${options.root}/index.html is missing: build the client first`);
   expect(fs.existsSync(options.chromium), `${options.chromium} not found (Debian package chromium)`);
@@ -506,6 +603,8 @@ async function main() {
       expect(hostSize.width === want.width && hostSize.height === want.height, `host told ${hostSize.width}×${hostSize.height}`);
       await screenshot(page, 'phone-landscape.png');
     });
+
+    await checkGameplaySoundsAndVibration(browser, url);
 
     await check('no unexpected console errors', async () => {
       expect(consoleErrors.length === 0, consoleErrors.join('\n'));
