@@ -115,7 +115,8 @@ void Fill(AnimalData& d, const AnimalKindTuning& k)
     d.pastureEnteringTweenType = engine::Ease::Linear;
 
     d.animalDistanceToCustomer = 1.6f;
-    d.followCustomerAreas = NavMeshAreas::All;
+    // the market and the pastures; never the wild ground's jump links, which a follower can't take
+    d.followCustomerAreas = NavMeshAreas::Walkable | NavMeshAreas::Pasture;
 }
 
 template <class T>

@@ -155,7 +155,7 @@ void BuildRanchScene(engine::Scene& scene, const RanchContent& content)
 
     // The trade: the pastures with their gates' stations, the list that opens their pads and
     // starts their customers, and the cashier with its pay line, cash grid and collector.
-    AddMarketTrade(scene, market, content, &moneyCounter.transform());
+    AddMarketTrade(scene, market, content, &MoneySplashTarget(moneyCounter));
 
     // The two characters, each with its view cone and hunter; the rider also throws the lasso,
     // which pulls a caught animal in before it flies into the backpack. Horse and rider are one
