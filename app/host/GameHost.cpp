@@ -252,7 +252,7 @@ std::string GameHost::StateJson() const
             Json entry = Json::object();
             entry["index"] = pasture->myIndex;
             entry["kind"] = KindOf(*pasture);
-            entry["unlocked"] = pasture->IsThisAvailable();
+            entry["unlocked"] = pasture->data != nullptr && pasture->IsThisAvailable();  // its key's stem is in data
             entry["pad"] = pasture->unlockerObject != nullptr && pasture->unlockerObject->activeInHierarchy();
             entry["count"] = pasture->AnimalCount();
             entry["capacity"] = pasture->data ? pasture->data->pastureCapacity : 0;
