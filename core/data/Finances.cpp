@@ -3,12 +3,15 @@
 #include "core/game/GameManager.h"
 #include "engine/app/Application.h"
 
-std::string Finances::KeyFor(std::string_view suffix) const
+const std::string& Finances::KeyFor(std::string_view suffix) const
 {
-    if (suffix.empty()) return GameManager::GetSaveKey(saveKey);
-    std::string key = saveKey;
-    key.append(suffix);
-    return GameManager::GetSaveKey(key);
+    if (!key_.empty() && keyStem_ == saveKey && keySuffix_ == suffix) return key_;
+    keyStem_ = saveKey;
+    keySuffix_.assign(suffix);
+    std::string stem = saveKey;
+    stem.append(suffix);
+    key_ = GameManager::GetSaveKey(stem);
+    return key_;
 }
 
 engine::KeyValueStore& Finances::Store() const { return app()->store(); }

@@ -19,7 +19,14 @@ public:
     virtual float GetAmount(std::string_view suffix = {}) = 0;
 
 protected:
-    // GetSaveKey(saveKey) for a null or empty suffix, else GetSaveKey(saveKey + suffix).
-    std::string KeyFor(std::string_view suffix) const;
+    // GetSaveKey(saveKey) for a null or empty suffix, else GetSaveKey(saveKey + suffix). The last
+    // key made is kept (valid until the next call), so the reads the game makes every frame (the
+    // level, the cash) build no string.
+    const std::string& KeyFor(std::string_view suffix) const;
     engine::KeyValueStore& Store() const;
+
+private:
+    mutable std::string keyStem_;    // saveKey the cached key was made from
+    mutable std::string keySuffix_;  // its suffix
+    mutable std::string key_;        // the cached key; empty until the first call
 };

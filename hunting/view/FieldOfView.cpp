@@ -125,11 +125,13 @@ void FieldOfView::EscapeCheck()
 
 void FieldOfView::ReleaseAll()
 {
-    // Moved out first: an escape call may not see a half-cleared table.
-    std::vector<LockedTarget> released;
-    released.swap(lastTargetedColliders);
-    for (const LockedTarget& target : released)
+    // Moved out first: an escape call may not see a half-cleared table. The table takes the
+    // scratch's (empty) buffer in exchange, so releasing every frame allocates nothing.
+    released_.clear();
+    released_.swap(lastTargetedColliders);
+    for (const LockedTarget& target : released_)
         if (target.life) dynamic_cast<ICatchable*>(target.life.Get())->OnEscapedFromHunter();
+    released_.clear();
     AcquirePass();
 }
 

@@ -95,6 +95,7 @@ private:
 
     bool stoppedBeforeStart_ = false;
     std::vector<engine::Collider*> candidates_;
+    std::vector<LockedTarget> released_;  // ReleaseAll's scratch: the two lists trade buffers, none is freed
     std::vector<engine::Vector3> viewPoints_;
     std::vector<engine::Vector3> vertices_;
     std::vector<int> triangles_;

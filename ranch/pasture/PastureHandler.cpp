@@ -238,14 +238,19 @@ bool PastureHandler::IsAnimalAvailable(AnimalKind animalKind, int count) const
 bool PastureHandler::IsOrderAvailable(const CustomerOrders& orders) const
 {
     // Lines of one kind are added up first: each alone may fit the queue while together they take
-    // more than it holds.
-    std::map<AnimalKind, int> wanted;
-    for (const CustomerOrder& line : orders.orders) {
-        if (!line.animalInfo) return false;
-        wanted[line.animalInfo->animalKind] += line.count;
+    // more than it holds. Asked by every follower every step, so it sums in place.
+    const std::vector<CustomerOrder>& lines = orders.orders;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].animalInfo) return false;
+        const AnimalKind kind = lines[i].animalInfo->animalKind;
+        bool counted = false;  // an earlier line of this kind has summed them all
+        for (std::size_t j = 0; j < i && !counted; ++j) counted = lines[j].animalInfo->animalKind == kind;
+        if (counted) continue;
+        int wanted = 0;
+        for (std::size_t j = i; j < lines.size(); ++j)
+            if (lines[j].animalInfo && lines[j].animalInfo->animalKind == kind) wanted += lines[j].count;
+        if (!IsAnimalAvailable(kind, wanted)) return false;
     }
-    for (const auto& [kind, count] : wanted)
-        if (!IsAnimalAvailable(kind, count)) return false;
     return true;
 }
 
