@@ -32,6 +32,8 @@ export interface LassoHook {
   /** The screen size the host was last told, as its latest snapshot reports it. */
   hostSize(): { width: number; height: number };
   objects(): number;
+  /** Model names the scene uses that the client has no model of (they show as pink boxes). */
+  unknownModels(): string[];
   /** The built meshes (view cones, rope tubes) the client holds, with how many objects draw each now. */
   meshes(): { id: number; vertices: number; triangles: number; drawnBy: number }[];
   stats(): FrameTimes;
@@ -85,6 +87,7 @@ const hook: LassoHook = {
     return { width: floats[2], height: floats[3] };
   },
   objects: () => mirror.count,
+  unknownModels: () => mirror.unknownModels(),
   meshes: () => mirror.builtMeshes(),
   stats: () => stats.summary(),
   resetStats: () => stats.reset(),

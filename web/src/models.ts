@@ -694,6 +694,11 @@ export const models: Record<string, ModelBuilder> = {
   ...marketModels,
 };
 
+/** Whether the client has a model of that name (others are drawn as the placeholder box). */
+export function hasModel(name: string): boolean {
+  return Object.hasOwn(models, name);
+}
+
 /** The model for a name; `variant` (the object's id) lets a builder vary its copies. */
 export function buildModel(name: string, variant = 0): THREE.Object3D {
   const builder = models[name];

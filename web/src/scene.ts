@@ -6,7 +6,7 @@ import * as THREE from 'three';
 
 import type { MeshShape, SnapshotChanges } from './changes';
 import { applyTween, shareTween, tweenSpread } from './clips';
-import { animate, buildModel, startClip } from './models';
+import { animate, buildModel, hasModel, startClip } from './models';
 import { screenUp } from './parts';
 
 const HEADER = 16;
@@ -95,6 +95,13 @@ export class SceneMirror {
       triangles: shape.indices / 3,
       drawnBy: [...this.objects.values()].filter((e) => e.mesh === id && e.root.visible).length,
     }));
+  }
+
+  /** The model names the scene asks for that the client has no model of (drawn as placeholders). */
+  unknownModels(): string[] {
+    const names = new Set<string>();
+    for (const entry of this.objects.values()) if (entry.mesh === 0 && entry.model && !hasModel(entry.model)) names.add(entry.model);
+    return [...names].sort();
   }
 
   /** The first object drawing that model, in three.js space (null when none). */

@@ -292,6 +292,66 @@ async function checkGameplaySoundsAndVibration(browser, url) {
   });
 }
 
+// The market's trade on a phone of its own: with the cow pasture open and stocked (through the
+// store), customers come, buy and queue; the hunter stands on the cashier's mat until notes land
+// on the tray, then walks onto the tray. Every model the scene draws must be one the client has
+// (no pink placeholder boxes), the money counter must show the cash, and a "+ N$" label must rise
+// where the notes were picked up.
+async function checkMarketTrade(browser, url) {
+  await check('customers pay, the notes are collected, the counter shows the cash and a "+ N$" label rises; every market model is drawn', async () => {
+    const context = await browser.newContext({
+      viewport: { width: PHONE.width, height: PHONE.height },
+      deviceScaleFactor: PHONE.scale,
+      isMobile: true,
+      hasTouch: true,
+    });
+    try {
+      const page = await context.newPage();
+      watch(page);
+      await page.goto(`${url}?seed=7`);
+      await waitReady(page);
+      await page.evaluate(() => {
+        window.lasso.setStoreInt('#SAVE_KEY#_PastureUnlocked_Cow', 1);
+        window.lasso.setStoreInt('#SAVE_KEY#_PastureAnimals_0', 4);
+      });
+      await page.reload();
+      await waitReady(page);
+      await waitFrames(page, 10);
+      const places = await page.evaluate(() => window.lasso.places());
+      expect(places.cashier && places.collector, `no cashier or collector among the places: ${JSON.stringify(places)}`);
+      const state = () => page.evaluate(() => window.lasso.state());
+      const stand = ([x, z]) => page.evaluate(([x, z]) => window.lasso.teleport(x, z), [x, z]);
+
+      // On the mat until a payment has become notes on the tray (the first customer needs to shop,
+      // buy and walk to the line first).
+      expect(await stand(places.cashier), 'no character to teleport');
+      await page.waitForFunction(() => window.lasso.state().notes > 0 || window.lasso.error, null, { timeout: 90000, polling: 250 });
+      const paid = await state();
+      expect(paid.cash > 0, `notes lie on the tray but the cash is ${paid.cash}`);
+
+      await stand(places.collector);
+      await page.waitForFunction(() => document.querySelector('#ui > .ui-collected') || window.lasso.error, null, { timeout: 20000, polling: 'raf' });
+      const label = await page.evaluate(() => document.querySelector('#ui > .ui-collected').textContent);
+      expect(/^\+ \d+\$$/.test(label), `the collected label reads ${JSON.stringify(label)}`);
+      await screenshot(page, 'phone-market.png');
+      await page.waitForFunction(() => window.lasso.state().notes === 0 || window.lasso.error, null, { timeout: 30000, polling: 250 });
+      await waitFrames(page, 30); // the last splash lands on the counter
+      const cash = (await state()).cash;
+      const shown = await page.evaluate(() => [...document.querySelectorAll("#ui > [data-over='MoneyCounter']")].map((n) => n.textContent));
+      expect(shown.length === 1 && shown[0] === String(cash), `the money counter shows ${JSON.stringify(shown)}, the cash is ${cash}`);
+
+      const unknown = await page.evaluate(() => window.lasso.unknownModels());
+      expect(unknown.length === 0, `models drawn as placeholder boxes: ${unknown.join(', ')}`);
+      const missing = await page.evaluate(() =>
+        ['PastureGround', 'Fence', 'PastureGate', 'PastureSign', 'Cashier', 'CashierStation', 'CollectArea', 'MarketGate', 'Customer']
+          .filter((model) => !window.lasso.locate(model)));
+      expect(missing.length === 0, `no object draws ${missing.join(', ')}`);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
 async function main() {
   expect(fs.existsSync(path.join(options.root, 'index.html')), `${options.root}/index.html is missing: build the client first`);
   expect(fs.existsSync(options.chromium), `${options.chromium} not found (Debian package chromium)`);
@@ -605,6 +665,7 @@ async function main() {
     });
 
     await checkGameplaySoundsAndVibration(browser, url);
+    await checkMarketTrade(browser, url);
 
     await check('no unexpected console errors', async () => {
       expect(consoleErrors.length === 0, consoleErrors.join('\n'));
