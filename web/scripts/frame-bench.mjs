@@ -1,12 +1,15 @@
 // The module's per-frame cost under node, for comparison with the native benchmark
 // (bench/SnapshotBench.cpp, BM_FrameAndSnapshot): frame(1/60) + snapshot() on the ranch with N
 // probe models.   node web/scripts/frame-bench.mjs [--module build/wasm/web] [--probes 200] [--frames 3000]
+// With --busy N (1 to 8) it times the game's frame alone (no snapshot) on the busiest market
+// instead, as bench/TradeBench.cpp does natively: the first N pastures unlocked and full, 90 s
+// of game time to fill them with customers, then the median and worst of 600 frames.
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const options = { module: path.resolve(here, '../../build/wasm/web'), probes: 200, frames: 3000 };
+const options = { module: path.resolve(here, '../../build/wasm/web'), probes: 200, frames: 3000, busy: 0 };
 for (let i = 2; i < process.argv.length; ++i) {
   const key = process.argv[i].replace(/^--/, '');
   if (!(key in options)) throw new Error(`unknown argument ${process.argv[i]}`);
@@ -16,6 +19,10 @@ for (let i = 2; i < process.argv.length; ++i) {
 const { default: createLassoModule } = await import(pathToFileURL(path.join(options.module, 'lasso.mjs')).href);
 const wasmBinary = fs.readFileSync(path.join(options.module, 'lasso.wasm'));
 const module = await createLassoModule({ wasmBinary, printErr: () => {} });  // no localStorage here: memory store
+if (options.busy > 0) {
+  busyMarket(options.busy);
+  process.exit(0);
+}
 const game = new module.Game(1170, 2532, 1);
 game.frame(1 / 60);  // the boot scene hands over to the ranch
 game.spawnProbes(options.probes);
@@ -44,3 +51,32 @@ const objects = game.snapshotFloats()[0];
 console.log(`node wasm: frame + snapshot with ${objects} objects: ${(ms * 1000).toFixed(1)} µs per frame ` +
   `(mean of ${options.frames}; after warm-up ${changeFrames} frames had changes, with ${models} model names)`);
 game.delete();
+
+// The busiest market with n pastures: the store keys come from a first game's own "keys" reply.
+function busyMarket(n) {
+  const probe = new module.Game(1170, 2532, 1);
+  probe.frame(1 / 60);
+  const keys = JSON.parse(probe.keysJson());
+  const state = JSON.parse(probe.stateJson());
+  probe.delete();
+  const game = new module.Game(1170, 2532, 1);
+  for (const p of keys.pastures.slice(0, n)) {
+    game.setStoreInt(p.unlocked, 1);
+    game.setStoreInt(p.count, state.pastures[p.index].capacity);
+  }
+  game.setStoreInt(keys.level, n + 1);
+  game.setStoreInt('#SAVE_KEY#_MainTutorialStep', 10);  // the tutorial is behind the player
+  game.setStoreInt('#SAVE_KEY#_MainTutorialIsFinished', 0);
+  for (let i = 0; i < 90 * 60; ++i) game.frame(1 / 60);
+  const micros = [];
+  for (let i = 0; i < 600; ++i) {
+    const start = process.hrtime.bigint();
+    game.frame(1 / 60);
+    micros.push(Number(process.hrtime.bigint() - start) / 1e3);
+  }
+  micros.sort((a, b) => a - b);
+  const customers = JSON.parse(game.stateJson()).customers?.length ?? 0;
+  console.log(`node wasm: busy market with ${n} pastures, ${customers} customers: ` +
+    `median ${micros[300].toFixed(1)} µs, worst ${micros[599].toFixed(1)} µs per frame (600 frames)`);
+  game.delete();
+}
