@@ -32,6 +32,8 @@ export interface LassoHook {
   /** The screen size the host was last told, as its latest snapshot reports it. */
   hostSize(): { width: number; height: number };
   objects(): number;
+  /** Every object drawing the model: three.js position and drawn scale (clips' tweens included). */
+  poses(model: string): { x: number; y: number; z: number; sx: number; sy: number; sz: number }[];
   /** Model names the scene uses that the client has no model of (they show as pink boxes). */
   unknownModels(): string[];
   /** The built meshes (view cones, rope tubes) the client holds, with how many objects draw each now. */
@@ -88,6 +90,7 @@ const hook: LassoHook = {
   },
   objects: () => mirror.count,
   unknownModels: () => mirror.unknownModels(),
+  poses: (model) => mirror.poses(model),
   meshes: () => mirror.builtMeshes(),
   stats: () => stats.summary(),
   resetStats: () => stats.reset(),

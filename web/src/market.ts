@@ -8,7 +8,7 @@
 // their own size.
 import * as THREE from 'three';
 
-import { faceScreenUp, fittedGeometry, geometries, group, part, placed, rod, seeded, vertexColoured, type V3 } from './parts';
+import { faceScreenUp, fittedGeometry, geometries, group, part, placed, rod, screenUp, seeded, vertexColoured, type V3 } from './parts';
 import { dollar } from './sprites';
 import { faceDecal, floorDecal, svgTexture } from './textures';
 
@@ -120,17 +120,23 @@ function collectArea(): THREE.Group {
 
 // ---------------------------------------------------------------- pasture props
 
+// The way into a pasture: two stout posts either side of the 3 m opening under a double
+// crossbar, braced at the corners, with a red-roofed plank on top that reads from above.
 function pastureGate(): THREE.Group {
   const post = (x: number) => [
-    part('box', woodDark, [0.26, 2.3, 0.26], [x, 1.15, 0]),
-    part('pyramid', 0x5e3a1c, [0.34, 0.18, 0.34], [x, 2.39, 0], [0, Math.PI / 4, 0]),
+    part('box', woodDark, [0.3, 2.3, 0.3], [x, 1.15, 0]),
+    part('box', 0x5e3a1c, [0.38, 0.12, 0.38], [x, 0.06, 0]),
+    part('pyramid', 0x5e3a1c, [0.4, 0.2, 0.4], [x, 2.4, 0], [0, Math.PI / 4, 0]),
   ];
   const root = group(
     ...post(1.6), ...post(-1.6),
-    part('box', wood, [3.7, 0.24, 0.2], [0, 2.12, 0]),
-    part('box', woodLight, [3.7, 0.05, 0.22], [0, 2.255, 0]),
-    rod('box', wood, 0.12, [1.47, 1.55, 0], [0.95, 2.0, 0]), // corner braces
-    rod('box', wood, 0.12, [-1.47, 1.55, 0], [-0.95, 2.0, 0]),
+    part('box', wood, [3.8, 0.22, 0.24], [0, 2.08, 0]),
+    part('box', wood, [3.3, 0.14, 0.18], [0, 1.72, 0]),
+    part('box', woodLight, [3.8, 0.05, 0.26], [0, 2.215, 0]),
+    rod('box', wood, 0.12, [1.45, 1.3, 0], [0.9, 1.72, 0]), // corner braces
+    rod('box', wood, 0.12, [-1.45, 1.3, 0], [-0.9, 1.72, 0]),
+    part('box', 0xf1d9a8, [1.2, 0.36, 0.08], [0, 2.45, 0]), // the plank on top
+    part('box', 0xc0392b, [1.34, 0.06, 0.3], [0, 2.66, 0]),
   );
   root.userData.merge = true;
   return root;
@@ -267,8 +273,9 @@ const coinPicture =
   dollar(50, 50, 58, '#fff6c8', '#b5790f') +
   `</svg>`;
 
-// Over the station while payments wait: a golden ring around a "$" coin, turning, bobbing and
-// gently pulsing; it pops in when shown. The ring floats at y 2.2 above the model's origin.
+// Over the station while payments wait: a golden ring around a "$" coin, turned toward the
+// camera and swaying a little either way, bobbing and gently pulsing; it pops in when shown. The
+// ring floats at y 2.2 above the model's origin.
 function cashierEffect(): THREE.Group {
   const coin = svgTexture('CashierCoin', coinPicture, 256);
   // Unlit, so it glows whatever the light.
@@ -291,13 +298,18 @@ function cashierEffect(): THREE.Group {
   float.position.y = 2.2;
   const root = group(float);
   root.userData.appear = 'Appear';
-  root.userData.tick = (_root: THREE.Object3D, time: number) => {
-    spin.rotation.y = time * 1.6;
+  root.userData.tick = (self: THREE.Object3D, time: number) => {
+    // Its face (−z) toward the camera: against the screen's up, in the model's own frame.
+    const toward = facing.copy(screenUp).negate().applyQuaternion(inverseTurn.copy(self.quaternion).invert());
+    spin.rotation.y = Math.atan2(-toward.x, -toward.z) + Math.sin(time * 1.8) * 0.55;
     float.position.y = 2.2 + Math.sin(time * 2.2) * 0.08;
     float.scale.setScalar(1 + 0.08 * Math.sin(time * Math.PI * 2 * 1.2));
   };
   return root;
 }
+
+const facing = new THREE.Vector3();
+const inverseTurn = new THREE.Quaternion();
 
 // A bundle of notes 0.5 × 0.05 × 0.25 centred on its origin: green with a paler top panel, the
 // round medallion and a paper band.

@@ -104,6 +104,17 @@ export class SceneMirror {
     return [...names].sort();
   }
 
+  /** Every object drawing that model: where it stands and its drawn scale (a clip's tween included). */
+  poses(model: string): { x: number; y: number; z: number; sx: number; sy: number; sz: number }[] {
+    const out = [];
+    for (const entry of this.objects.values()) {
+      if (entry.model !== model) continue;
+      const { position: p, scale: s } = entry.root;
+      out.push({ x: p.x, y: p.y, z: p.z, sx: s.x, sy: s.y, sz: s.z });
+    }
+    return out;
+  }
+
   /** The first object drawing that model, in three.js space (null when none). */
   find(model: string): THREE.Object3D | null {
     for (const entry of this.objects.values()) if (entry.model === model) return entry.root;

@@ -296,9 +296,10 @@ async function checkGameplaySoundsAndVibration(browser, url) {
 // store), customers come, buy and queue; the hunter stands on the cashier's mat until notes land
 // on the tray, then walks onto the tray. Every model the scene draws must be one the client has
 // (no pink placeholder boxes), the money counter must show the cash, and a "+ N$" label must rise
-// where the notes were picked up.
+// where the notes were picked up; the sign bounces as the saved cows hop in and the counter as
+// the money reaches it.
 async function checkMarketTrade(browser, url) {
-  await check('customers pay, the notes are collected, the counter shows the cash and a "+ N$" label rises; every market model is drawn', async () => {
+  await check('customers pay, the notes are collected, the counter bounces and shows the cash, a "+ N$" label rises, the sign bounces as cows arrive; every market model is drawn', async () => {
     const context = await browser.newContext({
       viewport: { width: PHONE.width, height: PHONE.height },
       deviceScaleFactor: PHONE.scale,
@@ -316,7 +317,17 @@ async function checkMarketTrade(browser, url) {
       });
       await page.reload();
       await waitReady(page);
-      await waitFrames(page, 10);
+      // The saved cows hop back in; each one's arrival bounces the pasture's sign.
+      const bounced = await page.evaluate(() => new Promise((resolve) => {
+        const start = window.lasso.frames;
+        const poll = () => {
+          if (window.lasso.poses('PastureSign').some((s) => Math.abs(s.sy - 1) > 0.05)) resolve(true);
+          else if (window.lasso.frames - start > 200 || window.lasso.error) resolve(false);
+          else requestAnimationFrame(poll);
+        };
+        poll();
+      }));
+      expect(bounced, 'no pasture sign bounced as the saved cows hopped in');
       const places = await page.evaluate(() => window.lasso.places());
       expect(places.cashier && places.collector, `no cashier or collector among the places: ${JSON.stringify(places)}`);
       const state = () => page.evaluate(() => window.lasso.state());
@@ -334,6 +345,9 @@ async function checkMarketTrade(browser, url) {
       const label = await page.evaluate(() => document.querySelector('#ui > .ui-collected').textContent);
       expect(/^\+ \d+\$$/.test(label), `the collected label reads ${JSON.stringify(label)}`);
       await screenshot(page, 'phone-market.png');
+      const bounce = await page.waitForFunction(() => document.querySelector("#ui > .ui-bounce[data-sprite='MoneyCounter']") || window.lasso.error,
+        null, { timeout: 20000, polling: 'raf' }).then(() => true, () => false);
+      expect(bounce, 'the money counter did not bounce when the money reached it');
       await page.waitForFunction(() => window.lasso.state().notes === 0 || window.lasso.error, null, { timeout: 30000, polling: 250 });
       await waitFrames(page, 30); // the last splash lands on the counter
       const cash = (await state()).cash;
