@@ -17,7 +17,7 @@ export interface ClipShape {
   loop?: boolean;
   hold?: boolean; // keep the last pose after the end
   spread?: number; // metres: objects that appeared in the same frame this close play it too
-  pose(t: number, p: Pose): void; // t from 0 to 1
+  pose(t: number, p: Pose, seconds: number): void; // t from 0 to 1 (each pass of a loop); seconds since the start
 }
 
 interface Playing {
@@ -46,7 +46,7 @@ function squashStretch(amount: number, turns: number) {
   };
 }
 
-const pressed = { size: 1.1, height: 0.55 }; // the pad's floor while the player stands on it
+const pressed = { size: 1.08, height: 0.55 }; // the pad's floor while the player stands on it
 
 export const clipShapes: Record<string, ClipShape> = {
   // The sign as an animal arrives: a quick springy hop about its foot.
@@ -55,15 +55,15 @@ export const clipShapes: Record<string, ClipShape> = {
   PastureUnlock: { length: 0.6, spread: 9, pose: (t, p) => uniform(p, Math.max(0, easeOutBack(t))) },
   // Something just shown pops in.
   Appear: { length: 0.35, pose: (t, p) => uniform(p, Math.max(0, easeOutBack(t))) },
-  // A pay pad breathes while it waits; it presses down and widens while the player is on it and
-  // springs back when they leave.
+  // A pay pad breathes while it waits; while the player stands on it (paying) it is pressed down,
+  // widened and pulses quicker; it springs back when they leave.
   CashArea_Idle: { length: 1.6, loop: true, pose: (t, p) => { p.sx = p.sz = 1 + 0.03 * Math.sin(Math.PI * 2 * t); } },
   CashArea_Trigger: {
-    length: 0.2,
-    hold: true,
-    pose: (t, p) => {
-      const k = easeOut(t);
-      p.sx = p.sz = 1 + (pressed.size - 1) * k;
+    length: 0.5,
+    loop: true,
+    pose: (t, p, seconds) => {
+      const k = easeOut(Math.min(1, seconds / 0.15));
+      p.sx = p.sz = 1 + ((pressed.size - 1) + 0.04 * Math.sin(Math.PI * 2 * t)) * k;
       p.sy = 1 + (pressed.height - 1) * k;
     },
   },
@@ -107,7 +107,8 @@ export function tweenPose(root: THREE.Object3D, time: number): Pose | null {
   const playing = root.userData.tween as Playing | undefined;
   if (!playing) return null;
   const { shape } = playing;
-  let t = shape.length > 0 ? (time - playing.start) / shape.length : 1;
+  const seconds = Math.max(0, time - playing.start);
+  let t = shape.length > 0 ? seconds / shape.length : 1;
   if (playing.loop) t = ((t % 1) + 1) % 1;
   else if (t >= 1) {
     if (!shape.hold) {
@@ -118,7 +119,7 @@ export function tweenPose(root: THREE.Object3D, time: number): Pose | null {
   }
   pose.sx = pose.sy = pose.sz = 1;
   pose.y = 0;
-  shape.pose(Math.max(0, t), pose);
+  shape.pose(Math.max(0, t), pose, seconds);
   return pose;
 }
 
