@@ -40,9 +40,11 @@ struct PastureFrame {
     }
 };
 
-// Customers stand 1.3 m off the fence, clear of the blocked strip along it: two on the gate
-// side either side of the gate, two along one end, staggered against the neighbour's across the
-// three-metre walk between two rows (rows 0 and 2 use their north end, rows 1 and 3 their south end).
+// Customers stand on the gate side facing the gate: three 1.3 m off the fence, the fourth a step
+// further out (the cashier's booth beside one row's end leaves no room behind a customer there).
+// Their bought animals first head for the spot a metre behind them and then stay a little further
+// back, so that spot must be open ground: the aisle is, the three-metre walks between two rows are
+// not (their fences' blocked strips leave a one-metre lane).
 constexpr float kStandOff = 1.3f;
 
 int PastureCapacityOf(int index)
@@ -64,12 +66,8 @@ PastureLayout MakePastureLayout(int index)
     layout.insideMax = {std::max(a.x, b.x), std::max(a.y, b.y)};
     layout.sign = f.At(2.7f, 0.8f);
 
-    const int row = index / 2;
-    const bool northEnd = row % 2 == 0;
-    const float endAlong = northEnd ? -(halfFrontage + kStandOff) : halfFrontage + kStandOff;
-    const float endIn0 = northEnd ? 1.5f : 2.75f, endIn1 = northEnd ? 4.0f : 5.25f;
-    layout.standingPoints = {f.At(-2.9f, -kStandOff), f.At(2.9f, -kStandOff), f.At(endAlong, endIn0),
-                             f.At(endAlong, endIn1)};
+    layout.standingPoints = {f.At(-3.4f, -kStandOff), f.At(-2.3f, -kStandOff), f.At(2.3f, -kStandOff),
+                             f.At(1.9f, -kStandOff - 1.2f)};
 
     // Every animal the pasture can hold keeps a walk point of its own and two more stay free to
     // walk to: spots on a 5 × 4 grid over the inside, clear of the fences' blocked strips, taken

@@ -44,7 +44,9 @@ void MoneyCollector::OnMoneySplashDone() { OnMoneyCollectedEvent::Invoke(); }
 
 void MoneyCollector::OnCashAdded(Money* money)
 {
-    if (money) onCollectActions.push_back(money);
+    if (!money) return;
+    onCollectActions.push_back(money);
+    ++notesAdded;
 }
 
 void MoneyCollector::OnTriggerEnter(engine::Collider& other)
@@ -87,6 +89,7 @@ void MoneyCollector::Collect()
     // The newest note first, so the grid gives its top slots back first.
     Money* note = onCollectActions.back();
     onCollectActions.pop_back();
+    ++notesCollected;
     const std::vector<engine::Delegate<void()>> collect = note->OnCashDoneAction;
     for (const engine::Delegate<void()>& action : collect) action();
 

@@ -43,6 +43,10 @@ public:
     int instantCashValue = 0;
     bool isCollectingValid = false;
     std::optional<Timer> collectTimer;
+    // Since the collector came alive: notes handed in by the stackers and notes collected (the
+    // direct payments' splashes are not notes). Every note sent is collected in the end.
+    int notesAdded = 0;
+    int notesCollected = 0;
 
     // The live collector (the first created wins); null when none is alive.
     static MoneyCollector* Instance() { return instance_.Get(); }

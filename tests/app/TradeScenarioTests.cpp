@@ -14,7 +14,6 @@
 #include "app/host/GameHost.h"
 #include "core/data/CashEntity.h"
 #include "core/data/PlayerData.h"
-#include "core/events/CollectAnimEvent.h"
 #include "engine/store/MemoryStore.h"
 #include "player/movement/CharacterMovment.h"
 #include "ranch/cashier/CashStackHandler.h"
@@ -37,6 +36,7 @@ std::unique_ptr<GameHost> StartGame(int cows)
     store->SetInt("#SAVE_KEY#_MainTutorialIsFinished", 1);
     store->SetInt(kCowKey, cows);
     auto host = std::make_unique<GameHost>(std::move(store), 5, 1080, 1920);
+    host->UseSeededBytes();  // the standing points' shuffle too: every run the same
     host->Run(1.0);
     return host;
 }
@@ -230,12 +230,6 @@ TEST(TradeScenarioTest, OverALongRunTheCashTakenIsWhatTheServedOrdersCostAndEver
     // What the game shows happening, watched every frame.
     int servedCost = 0, served = 0;  // customers released once their payment was stacked
     std::vector<const Customer*> released;
-    std::vector<const Money*> lying;  // the notes in the grid last frame
-    int notesStacked = 0;
-    int notesCollected = 0;
-    auto onCollected = [&notesCollected](CashCollection) { ++notesCollected; };
-    const auto listener = CollectAnimEvent::Callback::Bind(&onCollected);
-    CollectAnimEvent::Register(listener);
     const auto watch = [&] {
         std::vector<const Customer*> now;
         for (const Customer* customer : LiveCustomers(host)) {
@@ -247,9 +241,6 @@ TEST(TradeScenarioTest, OverALongRunTheCashTakenIsWhatTheServedOrdersCostAndEver
             }
         }
         released = now;
-        for (const Money* note : collector->onCollectActions)
-            if (std::find(lying.begin(), lying.end(), note) == lying.end()) ++notesStacked;
-        lying.assign(collector->onCollectActions.begin(), collector->onCollectActions.end());
     };
     const auto frame = [&] {
         host.Frame(GameHost::kFrameSeconds);
@@ -282,10 +273,10 @@ TEST(TradeScenarioTest, OverALongRunTheCashTakenIsWhatTheServedOrdersCostAndEver
     ASSERT_TRUE(WalkTo(host, {places.collector})) << Where(host);
     ASSERT_TRUE(waitUntil([&] { return collector->onCollectActions.empty() && !collector->IsCollecting(); }, 30.0));
     for (int i = 0; i < 120; ++i) frame();
-    CollectAnimEvent::UnRegister(listener);
 
     EXPECT_GE(served, 3) << "several sales in four minutes";
     EXPECT_EQ(Cash(host) - cashBefore, servedCost) << served << " customers served";
-    EXPECT_EQ(notesCollected, notesStacked);
-    EXPECT_GE(notesStacked, served) << "at least one note a payment";
+    // Notes only: payments booked while the collector was collecting came to it as splashes.
+    EXPECT_EQ(collector->notesCollected, collector->notesAdded);
+    EXPECT_GE(collector->notesAdded, served) << "at least one note a payment";
 }

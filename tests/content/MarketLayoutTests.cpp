@@ -86,6 +86,14 @@ TEST_F(MarketLayoutTest, EveryPastureIsReachedFromTheStartAndItsCustomersFromThe
             const Vector3 p = point->position();
             EXPECT_TRUE(NearGround(p, kCustomers)) << "standing point " << At(p);
             for (const Vector3& spawn : spawns) EXPECT_GT(WalkLength(spawn, p, kCustomers), 0.0f) << At(spawn) << " to " << At(p);
+            // A shopping customer faces the pasture; an animal it bought heads for the spot a
+            // metre behind it and has reached it within about 1.22 m, so that spot must be ground
+            // the animal can walk to from inside the pasture (else customer and animal wait forever).
+            const Vector3 behind = p - (gate - p).Normalized() * 1.0f;
+            EXPECT_TRUE(mesh->IsOnMask(behind, kPastureAnimals)) << "behind standing point " << At(p);
+            EXPECT_GT(WalkLength(pasture.pointsHandler->allWalkablePoints.front()->position(), behind, kPastureAnimals),
+                      0.0f)
+                << "to behind standing point " << At(p);
         }
         // A bought animal walks out through the gate after its customer, all the way to the exit.
         for (const engine::Transform* point : pasture.pointsHandler->allWalkablePoints)
