@@ -2,7 +2,8 @@
 // name to a builder; an unknown name gets the placeholder box. Models face three.js's -z, which
 // is the engine's +z (forward) once the scene mirror has flipped the axis; one unit is a metre.
 // Boxes the content scales to size (floors, fences) are unit cubes centred on the origin, white
-// so that the renderer's colour shows as it is; creatures and props stand on y = 0.
+// so that the renderer's colour shows as it is; creatures and props stand on y = 0. The market's
+// props are in market.ts, its customers in people.ts, the shared pieces in parts.ts.
 import * as THREE from 'three';
 
 import { startTween } from './clips';

@@ -1,6 +1,7 @@
 // Mirrors the module's render snapshot into a three.js scene. The float block (layout in
 // web/bindings/SnapshotPacker.h) moves, turns, scales and tints every object each frame; the
-// changes text adds, replaces and removes models. The engine is left-handed with +z forward,
+// changes text adds, replaces and removes models and starts clips (a model's own motion on top of
+// its placement: limbs from the animator, tweens from clips.ts). The engine is left-handed with +z forward,
 // three.js right-handed with -z forward: positions flip z, rotations flip x and y.
 import * as THREE from 'three';
 

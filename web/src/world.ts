@@ -1,5 +1,6 @@
 // The snapshot's world extras: line renderers as flat ribbons, sprite renderers as pictures in
-// their object's x-y plane, and footstep dust as small puffs that rise and fade where particle
+// their object's x-y plane (one on a model that carries pictures, a pasture sign's board, rides
+// on it through its clips), and footstep dust as small puffs that rise and fade where particle
 // effects play. Lists arrive whole when they change (SnapshotChanges); engine space is
 // converted as in SceneMirror (flip z; rotations flip x and y).
 import * as THREE from 'three';
