@@ -87,12 +87,15 @@ function pastureGround(): THREE.Group {
       const shade = random() < 0.3 ? 0.62 : 0.76;
       for (let j = 0; j < 3; ++j) {
         const hgt = 0.16 + random() * 0.14;
-        parts.push(part('pyramid', Math.round(shade * 255) * 0x010101, [0.09, hgt, 0.09], [x + (random() - 0.5) * 0.2, top + hgt / 2, z + (random() - 0.5) * 0.2], [(random() - 0.5) * 0.5, random() * 3, (random() - 0.5) * 0.5]));
+        const at: V3 = [x + (random() - 0.5) * 0.2, top + hgt / 2, z + (random() - 0.5) * 0.2];
+        const lean: V3 = [(random() - 0.5) * 0.5, random() * 3, (random() - 0.5) * 0.5];
+        parts.push(part('pyramid', Math.round(shade * 255) * 0x010101, [0.09, hgt, 0.09], at, lean));
       }
     }
     // A few lighter patches, flat on the grass.
     for (let i = 0; i < Math.min(10, tufts / 6); ++i)
-      parts.push(part('disc', 0xffffff, [0.7 + random(), 0.01, 0.5 + random() * 0.6], [(random() - 0.5) * (s.x - 1.5), top + 0.006, (random() - 0.5) * (s.z - 1.5)]));
+      parts.push(part('disc', 0xffffff, [0.7 + random(), 0.01, 0.5 + random() * 0.6],
+        [(random() - 0.5) * (s.x - 1.5), top + 0.006, (random() - 0.5) * (s.z - 1.5)]));
     return parts;
   });
   (root.children[0] as THREE.Mesh).userData.paint = true;
@@ -327,7 +330,8 @@ function banknote(): THREE.Group {
 const marketPicture =
   `<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 400 100'>` +
   `<rect x='3' y='3' width='394' height='94' rx='14' fill='#f1d9a8' stroke='#7a4a24' stroke-width='6'/>` +
-  `<text x='200' y='72' text-anchor='middle' font-family='Arial Black, Arial, Helvetica, sans-serif' font-weight='900' font-size='64' fill='#c0392b' stroke='${ink}' stroke-width='3' paint-order='stroke' letter-spacing='6'>MARKET</text>` +
+  `<text x='200' y='72' text-anchor='middle' font-family='Arial Black, Arial, Helvetica, sans-serif' font-weight='900' ` +
+  `font-size='64' fill='#c0392b' stroke='${ink}' stroke-width='3' paint-order='stroke' letter-spacing='6'>MARKET</text>` +
   `</svg>`;
 
 // The arch customers come in and leave by: two posts either side of a 4 m opening, a beam, a
