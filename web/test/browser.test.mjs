@@ -264,7 +264,7 @@ async function checkGameplaySoundsAndVibration(browser, url) {
         return { error: lasso.error, time: state.time, carried: state.carried.Cow, player: p, cow };
       });
       let view = await hunt();
-      const until = view.time + 60;
+      const until = view.time + 120; // a locked animal of the next level may hold the cone for a while
       await touch(cdp, 'touchStart', [thumb]);
       try {
         for (let step = 0; !view.error && view.carried === 0 && view.time < until && view.cow && view.player; ++step) {
@@ -278,7 +278,7 @@ async function checkGameplaySoundsAndVibration(browser, url) {
         await touch(cdp, 'touchEnd', []);
       }
       expect(!view.error, `the page shows an error: ${view.error}`);
-      expect(view.carried >= 1, `no cow caught within 60 s of game time; the hunter at ${JSON.stringify(view.player)}, the cow at ${JSON.stringify(view.cow)}`);
+      expect(view.carried >= 1, `no cow caught within 120 s of game time; the hunter at ${JSON.stringify(view.player)}, the cow at ${JSON.stringify(view.cow)}`);
       await waitFrames(page, 5);
       clips = await played();
       expect(clips.includes('Sfx_Catch'), `no catch sound was played; the page played ${JSON.stringify(clips)}`);
@@ -292,14 +292,15 @@ async function checkGameplaySoundsAndVibration(browser, url) {
   });
 }
 
-// The market's trade on a phone of its own: with the cow pasture open and stocked (through the
-// store), customers come, buy and queue; the hunter stands on the cashier's mat until notes land
-// on the tray, then walks onto the tray. Every model the scene draws must be one the client has
-// (no pink placeholder boxes), the money counter must show the cash, and a "+ N$" label must rise
-// where the notes were picked up; the sign bounces as the saved cows hop in and the counter as
-// the money reaches it.
+// The market's trade on a phone of its own: with the cow pasture open (through the store; its
+// pay pad takes money in a later version) and four cows in the backpack, the thumb walks the
+// hunter from the start to the pasture's gate, where the cows are unloaded and hop in (each
+// bounces the pasture's sign); customers come, buy and queue; the hunter stands on the cashier's
+// mat until notes land on the tray, then on the tray. Every model the scene draws must be one the
+// client has (no pink placeholder boxes), the money counter must show the cash, and a "+ N$"
+// label must rise where the notes were picked up; the counter bounces as the money reaches it.
 async function checkMarketTrade(browser, url) {
-  await check('customers pay, the notes are collected, the counter bounces and shows the cash, a "+ N$" label rises, the sign bounces as cows arrive; every market model is drawn', async () => {
+  await check('the hunter walks to a pasture by touch and unloads; customers pay, the notes are collected, the counter bounces and shows the cash, a "+ N$" label rises, the sign bounces as cows arrive; every market model is drawn', async () => {
     const context = await browser.newContext({
       viewport: { width: PHONE.width, height: PHONE.height },
       deviceScaleFactor: PHONE.scale,
@@ -309,25 +310,69 @@ async function checkMarketTrade(browser, url) {
     try {
       const page = await context.newPage();
       watch(page);
+      const cdp = await context.newCDPSession(page);
       await page.goto(`${url}?seed=7`);
       await waitReady(page);
       await page.evaluate(() => {
         window.lasso.setStoreInt('#SAVE_KEY#_PastureUnlocked_Cow', 1);
-        window.lasso.setStoreInt('#SAVE_KEY#_PastureAnimals_0', 4);
+        window.lasso.setStoreInt('#SAVE_KEY#_PastureAnimals_0', 0);
+        window.lasso.setStoreInt('#SAVE_KEY#_Animals_Cow', 4);
+        window.lasso.setStoreInt('#SAVE_KEY#_Level', 2);
       });
       await page.reload();
       await waitReady(page);
-      // The saved cows hop back in; each one's arrival bounces the pasture's sign.
-      const bounced = await page.evaluate(() => new Promise((resolve) => {
-        const start = window.lasso.frames;
+      await waitFrames(page, 3); // the boot scene hands over to the ranch
+      // Watched every frame from now on: a pasture sign squashed or stretched by its bounce.
+      await page.evaluate(() => {
+        window.signBounced = false;
         const poll = () => {
-          if (window.lasso.poses('PastureSign').some((s) => Math.abs(s.sy - 1) > 0.05)) resolve(true);
-          else if (window.lasso.frames - start > 200 || window.lasso.error) resolve(false);
-          else requestAnimationFrame(poll);
+          if (window.lasso.poses('PastureSign').some((s) => Math.abs(s.sy - 1) > 0.05)) window.signBounced = true;
+          if (!window.signBounced) requestAnimationFrame(poll);
         };
         poll();
-      }));
-      expect(bounced, 'no pasture sign bounced as the saved cows hopped in');
+      });
+      const gate = (await page.evaluate(() => window.lasso.places())).pastures?.[0]?.gate;
+      expect(gate, 'no pasture among the places');
+
+      // The thumb pushes toward the gate (up the screen is −x, right is +z), trembling a pixel so
+      // the stick keeps sending, and lets go on it.
+      const thumb = [195, 640];
+      const view = () => page.evaluate(async () => {
+        const lasso = window.lasso;
+        const frame = lasso.frames;
+        await new Promise((resolve) => {
+          const poll = () => (lasso.frames > frame || lasso.error ? resolve() : requestAnimationFrame(poll));
+          poll();
+        });
+        const state = lasso.state();
+        return { error: lasso.error, time: state.time, player: state.player, carried: state.carried.Cow, pasture: state.pastures?.[0] };
+      });
+      let now = await view();
+      expect(now.carried === 4 && now.pasture?.unlocked && now.pasture.count === 0,
+        `not four cows carried beside an empty open pasture: ${JSON.stringify(now)}`);
+      const until = now.time + 30;
+      const away = () => Math.hypot(gate[0] - now.player.x, gate[1] - now.player.z);
+      await touch(cdp, 'touchStart', [thumb]);
+      try {
+        for (let step = 0; !now.error && now.player && away() > 0.7 && now.time < until; ++step) {
+          const [dx, dz] = [gate[0] - now.player.x, gate[1] - now.player.z];
+          const length = Math.hypot(dx, dz) || 1;
+          const reach = length < 2 ? 30 : 80;
+          await touch(cdp, 'touchMove', [[thumb[0] + (dz / length) * reach + (step % 2 ? 1 : -1), thumb[1] + (dx / length) * reach]]);
+          now = await view();
+        }
+      } finally {
+        await touch(cdp, 'touchEnd', []);
+      }
+      expect(!now.error, `the page shows an error: ${now.error}`);
+      expect(away() <= 0.7, `the hunter did not reach the gate at (${gate}) in 30 s of game time: ${JSON.stringify(now.player)}`);
+      const unloadUntil = now.time + 10;
+      while (!now.error && (now.carried > 0 || now.pasture.queued < 4) && now.time < unloadUntil) now = await view();
+      expect(now.carried === 0 && now.pasture.count === 4 && now.pasture.queued === 4,
+        `standing in the gate did not unload the four cows into the pasture: ${JSON.stringify(now)}`);
+      expect(await page.evaluate(() => window.signBounced), 'no pasture sign bounced as the unloaded cows hopped in');
+      await screenshot(page, 'phone-market-unload.png');
+
       const places = await page.evaluate(() => window.lasso.places());
       expect(places.cashier && places.collector, `no cashier or collector among the places: ${JSON.stringify(places)}`);
       const state = () => page.evaluate(() => window.lasso.state());
