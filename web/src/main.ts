@@ -34,6 +34,8 @@ export interface LassoHook {
   objects(): number;
   /** Every object drawing the model: three.js position and drawn scale (clips' tweens included). */
   poses(model: string): { x: number; y: number; z: number; sx: number; sy: number; sz: number }[];
+  /** The latest clips started on drawn models, oldest first (at most 100), at their game time. */
+  clips(): { model: string; clip: string; time: number }[];
   /** Model names the scene uses that the client has no model of (they show as pink boxes). */
   unknownModels(): string[];
   /** The built meshes (view cones, rope tubes) the client holds, with how many objects draw each now. */
@@ -91,6 +93,7 @@ const hook: LassoHook = {
   objects: () => mirror.count,
   unknownModels: () => mirror.unknownModels(),
   poses: (model) => mirror.poses(model),
+  clips: () => mirror.startedClips.slice(),
   meshes: () => mirror.builtMeshes(),
   stats: () => stats.summary(),
   resetStats: () => stats.reset(),

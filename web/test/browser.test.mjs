@@ -118,6 +118,43 @@ async function tap(cdp, page, x, y) {
   await waitFrames(page, 2);
 }
 
+// The game as the next frame leaves it (one round trip: the page waits for the frame itself).
+function nextFrame(page) {
+  return page.evaluate(async () => {
+    const lasso = window.lasso;
+    const frame = lasso.frames;
+    await new Promise((resolve) => {
+      const poll = () => (lasso.frames > frame || lasso.error ? resolve() : requestAnimationFrame(poll));
+      poll();
+    });
+    return { error: lasso.error, state: lasso.state(), animals: lasso.animals() };
+  });
+}
+
+// Walks the active character by touch: the thumb goes down at `thumb` and pushes toward
+// `aim(view)` (a world [x, z]; null stops) until `done(view)` or `seconds` of game time have
+// passed. Up the screen is −x, right is +z; `reach(distance)` is the push in CSS pixels, and it
+// trembles a pixel every move so the stick keeps sending. Answers the last view.
+async function walkByTouch(cdp, page, { aim, done, seconds, reach = (d) => (d < 3 ? 20 : 80), thumb = [195, 640] }) {
+  let view = await nextFrame(page);
+  const until = view.state.time + seconds;
+  await touch(cdp, 'touchStart', [thumb]);
+  try {
+    for (let step = 0; !view.error && view.state.player && !done(view) && view.state.time < until; ++step) {
+      const target = aim(view);
+      if (!target) break;
+      const [dx, dz] = [target[0] - view.state.player.x, target[1] - view.state.player.z];
+      const length = Math.hypot(dx, dz) || 1;
+      const push = reach(length);
+      await touch(cdp, 'touchMove', [[thumb[0] + (dz / length) * push + (step % 2 ? 1 : -1), thumb[1] + (dx / length) * push]]);
+      view = await nextFrame(page);
+    }
+  } finally {
+    await touch(cdp, 'touchEnd', []);
+  }
+  return view;
+}
+
 // The hunt as the next frame leaves it (one round trip: the page waits for the frame itself): the
 // hunter, the nearest wild cow not yet caught, the cows carried and saved, whether the catch bar
 // shows and a built mesh (the view cone) is drawn, and the cow counter on the HUD (the cow's icon
@@ -247,38 +284,21 @@ async function checkGameplaySoundsAndVibration(browser, url) {
       expect(cows.length > 0, 'no wild cow at level 1');
       const cow = cows.reduce((a, b) => (a.x > b.x ? a : b)); // the southernmost, nearest the path
       expect(await page.evaluate(([x, z]) => window.lasso.teleport(x, z), [cow.x + 4, cow.z]), 'no character to teleport');
-      const thumb = [195, 640];
-      const hunt = () => page.evaluate(async () => {
-        const lasso = window.lasso;
-        const frame = lasso.frames;
-        await new Promise((resolve) => {
-          const poll = () => (lasso.frames > frame || lasso.error ? resolve() : requestAnimationFrame(poll));
-          poll();
-        });
-        const state = lasso.state();
-        const p = state.player;
+      const nearestCow = (view) => {
+        const p = view.state.player;
         let cow = null;
-        for (const a of lasso.animals())
+        for (const a of view.animals)
           if (a.kind === 'Cow' && a.wild && a.state !== 'Animal State Catch' && p &&
               (!cow || Math.hypot(a.x - p.x, a.z - p.z) < Math.hypot(cow.x - p.x, cow.z - p.z))) cow = a;
-        return { error: lasso.error, time: state.time, carried: state.carried.Cow, player: p, cow };
+        return cow;
+      };
+      const view = await walkByTouch(cdp, page, {
+        aim: (v) => { const c = nearestCow(v); return c && [c.x, c.z]; },
+        done: (v) => v.state.carried.Cow > 0,
+        seconds: 120, // a locked animal of the next level may hold the cone for a while
       });
-      let view = await hunt();
-      const until = view.time + 120; // a locked animal of the next level may hold the cone for a while
-      await touch(cdp, 'touchStart', [thumb]);
-      try {
-        for (let step = 0; !view.error && view.carried === 0 && view.time < until && view.cow && view.player; ++step) {
-          const [dx, dz] = [view.cow.x - view.player.x, view.cow.z - view.player.z];
-          const length = Math.hypot(dx, dz) || 1;
-          const reach = length < 3 ? 20 : 80;
-          await touch(cdp, 'touchMove', [[thumb[0] + (dz / length) * reach + (step % 2 ? 1 : -1), thumb[1] + (dx / length) * reach]]);
-          view = await hunt();
-        }
-      } finally {
-        await touch(cdp, 'touchEnd', []);
-      }
       expect(!view.error, `the page shows an error: ${view.error}`);
-      expect(view.carried >= 1, `no cow caught within 120 s of game time; the hunter at ${JSON.stringify(view.player)}, the cow at ${JSON.stringify(view.cow)}`);
+      expect(view.state.carried.Cow >= 1, `no cow caught within 120 s of game time; the hunter at ${JSON.stringify(view.state.player)}, the cow at ${JSON.stringify(nearestCow(view))}`);
       await waitFrames(page, 5);
       clips = await played();
       expect(clips.includes('Sfx_Catch'), `no catch sound was played; the page played ${JSON.stringify(clips)}`);
@@ -322,55 +342,32 @@ async function checkMarketTrade(browser, url) {
       await page.reload();
       await waitReady(page);
       await waitFrames(page, 3); // the boot scene hands over to the ranch
-      // Watched every frame from now on: a pasture sign squashed or stretched by its bounce.
-      await page.evaluate(() => {
-        window.signBounced = false;
-        const poll = () => {
-          if (window.lasso.poses('PastureSign').some((s) => Math.abs(s.sy - 1) > 0.05)) window.signBounced = true;
-          if (!window.signBounced) requestAnimationFrame(poll);
-        };
-        poll();
-      });
       const gate = (await page.evaluate(() => window.lasso.places())).pastures?.[0]?.gate;
       expect(gate, 'no pasture among the places');
 
-      // The thumb pushes toward the gate (up the screen is −x, right is +z), trembling a pixel so
-      // the stick keeps sending, and lets go on it.
-      const thumb = [195, 640];
-      const view = () => page.evaluate(async () => {
-        const lasso = window.lasso;
-        const frame = lasso.frames;
-        await new Promise((resolve) => {
-          const poll = () => (lasso.frames > frame || lasso.error ? resolve() : requestAnimationFrame(poll));
-          poll();
-        });
-        const state = lasso.state();
-        return { error: lasso.error, time: state.time, player: state.player, carried: state.carried.Cow, pasture: state.pastures?.[0] };
-      });
-      let now = await view();
-      expect(now.carried === 4 && now.pasture?.unlocked && now.pasture.count === 0,
-        `not four cows carried beside an empty open pasture: ${JSON.stringify(now)}`);
-      const until = now.time + 30;
-      const away = () => Math.hypot(gate[0] - now.player.x, gate[1] - now.player.z);
-      await touch(cdp, 'touchStart', [thumb]);
-      try {
-        for (let step = 0; !now.error && now.player && away() > 0.7 && now.time < until; ++step) {
-          const [dx, dz] = [gate[0] - now.player.x, gate[1] - now.player.z];
-          const length = Math.hypot(dx, dz) || 1;
-          const reach = length < 2 ? 30 : 80;
-          await touch(cdp, 'touchMove', [[thumb[0] + (dz / length) * reach + (step % 2 ? 1 : -1), thumb[1] + (dx / length) * reach]]);
-          now = await view();
-        }
-      } finally {
-        await touch(cdp, 'touchEnd', []);
+      // The thumb pushes the hunter to the gate and lets go on it.
+      const pasture = (v) => v.state.pastures?.[0];
+      let view = await nextFrame(page);
+      expect(view.state.carried.Cow === 4 && pasture(view)?.unlocked && pasture(view).count === 0,
+        `not four cows carried beside an empty open pasture: ${JSON.stringify(view.state)}`);
+      const away = (v) => Math.hypot(gate[0] - v.state.player.x, gate[1] - v.state.player.z);
+      view = await walkByTouch(cdp, page, { aim: () => gate, done: (v) => away(v) <= 0.7, seconds: 30, reach: (d) => (d < 2 ? 30 : 80) });
+      expect(!view.error, `the page shows an error: ${view.error}`);
+      expect(away(view) <= 0.7, `the hunter did not reach the gate at (${gate}) in 30 s of game time: ${JSON.stringify(view.state.player)}`);
+      // The saved count takes all four at once while they hop in one by one; the customers waiting
+      // at the fence may buy the first before the last has arrived.
+      const unloadUntil = view.state.time + 10;
+      let most = pasture(view).count;
+      while (!view.error && (view.state.carried.Cow > 0 || most < 4 || pasture(view).queued === 0) && view.state.time < unloadUntil) {
+        view = await nextFrame(page);
+        most = Math.max(most, pasture(view).count);
       }
-      expect(!now.error, `the page shows an error: ${now.error}`);
-      expect(away() <= 0.7, `the hunter did not reach the gate at (${gate}) in 30 s of game time: ${JSON.stringify(now.player)}`);
-      const unloadUntil = now.time + 10;
-      while (!now.error && (now.carried > 0 || now.pasture.queued < 4) && now.time < unloadUntil) now = await view();
-      expect(now.carried === 0 && now.pasture.count === 4 && now.pasture.queued === 4,
-        `standing in the gate did not unload the four cows into the pasture: ${JSON.stringify(now)}`);
-      expect(await page.evaluate(() => window.signBounced), 'no pasture sign bounced as the unloaded cows hopped in');
+      expect(view.state.carried.Cow === 0 && most === 4 && pasture(view).queued > 0,
+        `standing in the gate did not unload the four cows into the pasture: carried ${view.state.carried.Cow}, most counted ${most}, pasture ${JSON.stringify(pasture(view))}`);
+      const bounced = await page.waitForFunction(
+        () => window.lasso.clips().some((c) => c.model === 'PastureSign' && c.clip === 'PastureBillboardBounce') || window.lasso.error,
+        null, { timeout: 10000, polling: 'raf' }).then(() => page.evaluate(() => !window.lasso.error), () => false);
+      expect(bounced, `no pasture sign bounced as the unloaded cows hopped in; clips started: ${JSON.stringify(await page.evaluate(() => window.lasso.clips()))}`);
       await screenshot(page, 'phone-market-unload.png');
 
       const places = await page.evaluate(() => window.lasso.places());
