@@ -320,7 +320,7 @@ async function checkGameplaySoundsAndVibration(browser, url) {
 // client has (no pink placeholder boxes), the money counter must show the cash, and a "+ N$"
 // label must rise where the notes were picked up; the counter bounces as the money reaches it.
 async function checkMarketTrade(browser, url) {
-  await check('the hunter walks to a pasture by touch and unloads; customers pay, the notes are collected, the counter bounces and shows the cash, a "+ N$" label rises, the sign bounces as cows arrive; every market model is drawn', async () => {
+  await check('the hunter walks to a pasture by touch and unloads; customers pay, the notes are collected, the counter bounces and shows the cash, a "+ N$" label rises, the sign bounces as cows arrive; every market model is drawn; the cash and the pasture count survive a reload', async () => {
     const context = await browser.newContext({
       viewport: { width: PHONE.width, height: PHONE.height },
       deviceScaleFactor: PHONE.scale,
@@ -402,6 +402,16 @@ async function checkMarketTrade(browser, url) {
         ['PastureGround', 'Fence', 'PastureGate', 'PastureSign', 'Cashier', 'CashierStation', 'CollectArea', 'MarketGate', 'Customer']
           .filter((model) => !window.lasso.locate(model)));
       expect(missing.length === 0, `no object draws ${missing.join(', ')}`);
+
+      // The cash and the pasture's count are saved: a reload brings both back (the counter too).
+      const before = await state();
+      await page.reload();
+      await waitReady(page);
+      await waitFrames(page, 10);
+      const after = await state();
+      const counter = await page.evaluate(() => [...document.querySelectorAll("#ui > [data-over='MoneyCounter']")].map((n) => n.textContent));
+      expect(after.cash === before.cash && after.pastures?.[0]?.count === before.pastures[0].count && counter[0] === String(before.cash),
+        `after a reload: cash ${after.cash} (was ${before.cash}, the counter shows ${JSON.stringify(counter)}), pasture count ${after.pastures?.[0]?.count} (was ${before.pastures[0].count})`);
     } finally {
       await context.close();
     }
