@@ -18,9 +18,11 @@ namespace {
 
 // The first pasture must sell soon after it opens: its customers come every few seconds and the
 // gate hands animals over briskly. Later pastures hold more, serve more customers at once and see
-// them a little less often; the last kinds' customers take two animals (paying for one).
+// them a little less often; the last kinds' customers take two animals (paying for one). Three
+// cow customers can be out at once: the cashier lesson waits for a third payment in the pay line,
+// and a customer only leaves once the player has been to the cashier.
 const std::vector<PastureTuning> kPastures = {
-    {AnimalKind::Cow, "PastureUnlocked_Cow", "PastureAnimals_", 10, 2.0f, {2.0f, 4.0f}, {1}, 1, 0.5f, 0.2f},
+    {AnimalKind::Cow, "PastureUnlocked_Cow", "PastureAnimals_", 10, 3.0f, {2.0f, 4.0f}, {1}, 1, 0.5f, 0.2f},
     {AnimalKind::Giraffe, "PastureUnlocked_Giraffe", "PastureAnimals_", 10, 2.0f, {3.0f, 5.0f}, {2}, 1, 0.5f, 0.2f},
     {AnimalKind::Zebra, "PastureUnlocked_Zebra", "PastureAnimals_", 12, 3.0f, {3.0f, 6.0f}, {3}, 1, 0.5f, 0.2f},
     {AnimalKind::Ostrich, "PastureUnlocked_Ostrich", "PastureAnimals_", 12, 3.0f, {4.0f, 6.0f}, {4}, 1, 0.5f, 0.2f},
