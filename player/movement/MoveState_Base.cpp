@@ -139,8 +139,10 @@ void MoveState_Base::UnRegisterMoveHandlers()
 
 void MoveState_Base::OnStartCharactertMovement()
 {
-    // A new drag during the stop keeps the state.
+    // A new drag during the stop keeps the state; so does one that comes after the stop has
+    // ended but before the physics step that would leave the state (only this state hears it).
     scene().GetService<engine::Tweens>().Cancel(stopSpeedTweenID);
+    isMoving = true;
     currentRotationSpeed = data->rotationSpeed;
 }
 

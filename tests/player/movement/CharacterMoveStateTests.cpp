@@ -148,6 +148,23 @@ TEST(CharacterMoveStateTest, ADragStartDuringTheStopKeepsTheMoveState)
     EXPECT_GT(rig.movement->CurrentSpeed(), 0.0f) << "the speed left by the cancelled stop";
 }
 
+TEST(CharacterMoveStateTest, AThumbComingDownRightAfterTheStopEndedStillWalks)
+{
+    // The stop's tween ends in a frame's update; the move state leaves on the next physics step.
+    // A drag that starts in between is heard by the move state only: it must keep the state, or
+    // the hunter stands idle until the thumb is lifted and put down again.
+    MovementRig rig;
+    rig.StartMoving({1.0f, 0.0f}, 1.0f);
+    rig.Hold({1.0f, 0.0f}, 1.0f, 5);
+    rig.DragEnd();
+    rig.StepUntilStopped();
+    ASSERT_TRUE(rig.IsInMoveState()) << "the stop has ended, the physics step has not come yet";
+    rig.DragStart();
+    rig.Hold({1.0f, 0.0f}, 1.0f, 10);
+    EXPECT_TRUE(rig.IsInMoveState());
+    EXPECT_GT(rig.movement->CurrentSpeed(), 0.0f);
+}
+
 TEST(CharacterMoveStateTest, DuringTheStopTheCharacterKeepsTurningTowardTheLastDrag)
 {
     MovementRig rig({.blendTime = 1.0f});
