@@ -23,10 +23,12 @@
 #include "ranch/money/Money.h"
 #include "ranch/money/MoneyCollector.h"
 #include "ranch/pasture/PastureHandler.h"
+#include "tests/app/TouchPlay.h"
 
 namespace {
 
-constexpr float kThumbX = 540.0f, kThumbY = 500.0f;  // where the thumb rests (1080 × 1920 screen)
+using namespace touch_play;
+
 const std::string kCowKey = "#SAVE_KEY#_Animals_Cow";
 
 // A game whose player has finished the tutorial and carries `cows` cows, past its first second.
@@ -41,92 +43,7 @@ std::unique_ptr<GameHost> StartGame(int cows)
     return host;
 }
 
-engine::Vector3 HunterPosition(GameHost& host)
-{
-    return host.app().activeScene().FindObjectOfType<CharacterMovment>()->transform().position();
-}
-
-float FlatDistance(const engine::Vector3& a, const engine::Vector3& b)
-{
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
-
-// A place of the driver's `places` reply as a ground point.
-engine::Vector3 Place(const nlohmann::json& pair) { return {pair[0].get<float>(), 0.0f, pair[1].get<float>()}; }
-
-struct Places {
-    engine::Vector3 cowGate;
-    engine::Vector3 cashier;
-    engine::Vector3 collector;
-};
-
-Places ReadPlaces(const GameHost& host)
-{
-    const auto places = nlohmann::json::parse(host.PlacesJson());
-    Places read;
-    for (const auto& pasture : places.at("pastures"))
-        if (pasture.at("kind") == "Cow") read.cowGate = Place(pasture.at("gate"));
-    read.cashier = Place(places.at("cashier"));
-    read.collector = Place(places.at("collector"));
-    return read;
-}
-
-PastureHandler& CowPasture(GameHost& host)
-{
-    std::vector<PastureHandler*> pastures;
-    host.app().activeScene().FindObjectsOfType<PastureHandler>(pastures);
-    const auto it = std::find_if(pastures.begin(), pastures.end(), [](const PastureHandler* p) { return p->myIndex == 0; });
-    return **it;
-}
-
 int Cash(const GameHost& host) { return static_cast<int>(host.content().playerData->cashEntity->GetAmount()); }
-
-// The thumb pushed toward a world point (up the screen is north, −x; right is +z); a real thumb
-// trembles by a pixel from frame to frame.
-void Steer(GameHost& host, const engine::Vector3& toward)
-{
-    const engine::Vector3 d = toward - HunterPosition(host);
-    engine::Vector2 screen(d.z, -d.x);
-    screen = screen.Normalized() * 220.0f;
-    const float tremble = host.app().time().frameCount() % 2 == 0 ? 1.0f : -1.0f;
-    host.PointerMove(0, kThumbX + screen.x + tremble, kThumbY + screen.y);
-    host.Frame(GameHost::kFrameSeconds);
-}
-
-// Walks the hunter by touch through the waypoints, the thumb lifted once within `near` metres of
-// the last; false when it has not got there within `most` seconds of game time.
-bool WalkTo(GameHost& host, const std::vector<engine::Vector3>& waypoints, float near = 0.35f, double most = 30.0)
-{
-    const double start = host.app().time().time();
-    host.PointerDown(0, kThumbX, kThumbY);
-    host.Frame(GameHost::kFrameSeconds);
-    bool arrived = true;
-    for (std::size_t i = 0; i < waypoints.size() && arrived; ++i) {
-        const float within = i + 1 == waypoints.size() ? near : 0.8f;
-        while (FlatDistance(HunterPosition(host), waypoints[i]) > within) {
-            if (host.app().time().time() - start > most) {
-                arrived = false;
-                break;
-            }
-            Steer(host, waypoints[i]);
-        }
-    }
-    host.PointerUp(0, kThumbX, kThumbY);
-    host.Frame(GameHost::kFrameSeconds);
-    return arrived;
-}
-
-// Runs frames until `done` holds or `most` seconds of game time have passed; whether it held.
-template <class Done>
-bool RunUntil(GameHost& host, Done done, double most)
-{
-    const double start = host.app().time().time();
-    while (!done()) {
-        if (host.app().time().time() - start > most) return false;
-        host.Frame(GameHost::kFrameSeconds);
-    }
-    return true;
-}
 
 std::vector<Customer*> LiveCustomers(GameHost& host)
 {
@@ -143,19 +60,13 @@ std::vector<engine::Vector3> WayToCashier(const Places& places)
     return {{places.cowGate.x, 0.0f, side.z}, {places.cashier.x, 0.0f, side.z}, places.cashier};
 }
 
-std::string Where(GameHost& host)
-{
-    const engine::Vector3 p = HunterPosition(host);
-    return "the hunter is at " + std::to_string(p.x) + ", " + std::to_string(p.z) + "\n" + host.StateJson();
-}
-
 }  // namespace
 
 TEST(TradeScenarioTest, CowsUnloadedAtTheGateAreBoughtPaidAtTheCashierCollectedAndKept)
 {
     const std::unique_ptr<GameHost> game = StartGame(0);
     GameHost& host = *game;
-    PastureHandler& pasture = CowPasture(host);
+    PastureHandler& pasture = PastureAt(host, 0);
     const int orderCost = pasture.order->OrdersCost();
     const int orderAnimals = pasture.order->OrdersAnimalCount();
     ASSERT_GT(orderCost, 0);
@@ -163,7 +74,7 @@ TEST(TradeScenarioTest, CowsUnloadedAtTheGateAreBoughtPaidAtTheCashierCollectedA
     host.app().store().SetInt(kCowKey, orderAnimals);
     host.Restart();
     host.Run(1.0);
-    PastureHandler& cows = CowPasture(host);
+    PastureHandler& cows = PastureAt(host, 0);
     cows.UnLock();
     const Places places = ReadPlaces(host);
     const int cashBefore = Cash(host);
@@ -205,7 +116,7 @@ TEST(TradeScenarioTest, CowsUnloadedAtTheGateAreBoughtPaidAtTheCashierCollectedA
     const int count = cows.AnimalCount();
     host.Restart();
     host.Run(1.0);
-    PastureHandler& reopened = CowPasture(host);
+    PastureHandler& reopened = PastureAt(host, 0);
     EXPECT_TRUE(reopened.IsThisAvailable());
     EXPECT_EQ(reopened.AnimalCount(), count);
     EXPECT_EQ(Cash(host), cashBefore + orderCost);
@@ -218,7 +129,7 @@ TEST(TradeScenarioTest, OverALongRunTheCashTakenIsWhatTheServedOrdersCostAndEver
 {
     const std::unique_ptr<GameHost> game = StartGame(10);
     GameHost& host = *game;
-    PastureHandler& cows = CowPasture(host);
+    PastureHandler& cows = PastureAt(host, 0);
     cows.UnLock();
     const Places places = ReadPlaces(host);
     const int cashBefore = Cash(host);

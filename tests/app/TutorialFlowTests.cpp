@@ -20,117 +20,18 @@
 #include "engine/scene/GameObject.h"
 #include "engine/store/MemoryStore.h"
 #include "player/movement/CharacterMovment.h"
-#include "player/movement/IdleState_Base.h"
 #include "ranch/cashier/CashStackHandler.h"
 #include "ranch/money/MoneyCollector.h"
 #include "ranch/pasture/PastureHandler.h"
+#include "tests/app/TouchPlay.h"
 #include "tutorial/TutorialHelper.h"
 #include "tutorial/TutorialManager.h"
 
 namespace {
 
-constexpr float kThumbX = 540.0f, kThumbY = 500.0f;  // where the thumb rests (1080 × 1920 screen)
+using namespace touch_play;
+
 const std::string kCowKey = "#SAVE_KEY#_Animals_Cow";
-
-engine::Vector3 HunterPosition(GameHost& host)
-{
-    return host.app().activeScene().FindObjectOfType<CharacterMovment>()->transform().position();
-}
-
-float FlatDistance(const engine::Vector3& a, const engine::Vector3& b)
-{
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
-
-engine::Vector3 Place(const nlohmann::json& pair) { return {pair[0].get<float>(), 0.0f, pair[1].get<float>()}; }
-
-struct Places {
-    engine::Vector3 cowGate;
-    engine::Vector3 cashier;
-    engine::Vector3 collector;
-};
-
-Places ReadPlaces(const GameHost& host)
-{
-    const auto places = nlohmann::json::parse(host.PlacesJson());
-    Places read;
-    for (const auto& pasture : places.at("pastures"))
-        if (pasture.at("index") == 0) read.cowGate = Place(pasture.at("gate"));
-    read.cashier = Place(places.at("cashier"));
-    read.collector = Place(places.at("collector"));
-    return read;
-}
-
-PastureHandler& Pasture(GameHost& host, int index)
-{
-    std::vector<PastureHandler*> pastures;
-    host.app().activeScene().FindObjectsOfType<PastureHandler>(pastures);
-    const auto it =
-        std::find_if(pastures.begin(), pastures.end(), [index](const PastureHandler* p) { return p->myIndex == index; });
-    return **it;
-}
-
-// The thumb pushed toward a world point (up the screen is north, −x; right is +z); a real thumb
-// trembles by a pixel from frame to frame.
-void Steer(GameHost& host, const engine::Vector3& toward)
-{
-    const engine::Vector3 d = toward - HunterPosition(host);
-    engine::Vector2 screen(d.z, -d.x);
-    screen = screen.Normalized() * 220.0f;
-    const float tremble = host.app().time().frameCount() % 2 == 0 ? 1.0f : -1.0f;
-    host.PointerMove(0, kThumbX + screen.x + tremble, kThumbY + screen.y);
-    host.Frame(GameHost::kFrameSeconds);
-}
-
-// The thumb goes down once the hunter has come to a stand: a press in the last moment of its stop
-// is heard by the stopping walk and does not start a new one.
-void ThumbDown(GameHost& host)
-{
-    const CharacterMovment* character = host.app().activeScene().FindObjectOfType<CharacterMovment>();
-    const ICharacterSatate* standing = character->idleState;
-    for (int i = 0; i < 120 && character->currentState != standing; ++i) host.Frame(GameHost::kFrameSeconds);
-    host.PointerDown(0, kThumbX, kThumbY);
-    host.Frame(GameHost::kFrameSeconds);
-}
-
-void ThumbUp(GameHost& host)
-{
-    host.PointerUp(0, kThumbX, kThumbY);
-    host.Frame(GameHost::kFrameSeconds);
-}
-
-// Walks the hunter by touch through the waypoints, the thumb lifted once within `near` metres of
-// the last; false when it has not got there within `most` seconds of game time.
-bool WalkTo(GameHost& host, const std::vector<engine::Vector3>& waypoints, float near = 0.35f, double most = 30.0)
-{
-    const double start = host.app().time().time();
-    ThumbDown(host);
-    bool arrived = true;
-    for (std::size_t i = 0; i < waypoints.size() && arrived; ++i) {
-        const float within = i + 1 == waypoints.size() ? near : 0.8f;
-        while (FlatDistance(HunterPosition(host), waypoints[i]) > within) {
-            if (host.app().time().time() - start > most) {
-                arrived = false;
-                break;
-            }
-            Steer(host, waypoints[i]);
-        }
-    }
-    ThumbUp(host);
-    return arrived;
-}
-
-// Runs frames until `done` holds or `most` seconds of game time have passed; whether it held.
-template <class Done>
-bool RunUntil(GameHost& host, Done done, double most)
-{
-    const double start = host.app().time().time();
-    while (!done()) {
-        if (host.app().time().time() - start > most) return false;
-        host.Frame(GameHost::kFrameSeconds);
-    }
-    return true;
-}
 
 TutorialManager& Tutorial()
 {
@@ -150,12 +51,6 @@ int Step() { return TutorialManager::Instance() ? TutorialManager::Instance()->C
     return ::testing::AssertionSuccess();
 }
 
-std::string Where(GameHost& host)
-{
-    const engine::Vector3 p = HunterPosition(host);
-    return "the hunter is at " + std::to_string(p.x) + ", " + std::to_string(p.z) + "\n" + host.StateJson();
-}
-
 }  // namespace
 
 TEST(TutorialFlowTest, ANewPlayerIsGuidedFromTheFirstPastureToTheSecondThroughCatchTradeAndCash)
@@ -164,8 +59,8 @@ TEST(TutorialFlowTest, ANewPlayerIsGuidedFromTheFirstPastureToTheSecondThroughCa
     host.UseSeededBytes();
     host.Run(1.0);
     const Places places = ReadPlaces(host);
-    PastureHandler& cows = Pasture(host, 0);
-    const PastureHandler& giraffes = Pasture(host, 1);
+    PastureHandler& cows = PastureAt(host, 0);
+    const PastureHandler& giraffes = PastureAt(host, 1);
     CashStackHandler* cashier = CashStackHandler::Instance();
     MoneyCollector* collector = MoneyCollector::Instance();
     const AnimalSpawner* spawner = host.app().activeScene().FindObjectOfType<AnimalSpawner>();
@@ -188,7 +83,7 @@ TEST(TutorialFlowTest, ANewPlayerIsGuidedFromTheFirstPastureToTheSecondThroughCa
     // every catch short of the last the guide moves on to the oldest cow still free.
     host.Teleport(-RanchLayout::kPathEnd, 0.0f);
     int caught = 0;
-    ThumbDown(host);
+    host.PointerDown(0, kThumbX, kThumbY);
     const double huntStart = host.app().time().time();
     while (Step() == 1 && host.app().time().time() - huntStart < 180.0) {
         const engine::Transform* target = Tutorial().currentTargetPos;
@@ -201,7 +96,8 @@ TEST(TutorialFlowTest, ANewPlayerIsGuidedFromTheFirstPastureToTheSecondThroughCa
             EXPECT_FALSE(marked().front()->animalValues->hasAnimalHunted);
         }
     }
-    ThumbUp(host);
+    host.PointerUp(0, kThumbX, kThumbY);
+    host.Frame(GameHost::kFrameSeconds);
     ASSERT_EQ(Step(), 2) << "the first catch never completed; " << Where(host) << "\n" << host.AnimalsJson();
     EXPECT_GE(host.app().store().GetInt(kCowKey, 0), 3) << "three catches after the step starts";
 

@@ -1,0 +1,115 @@
+#pragma once
+// Playing the ranch by touch in the driver tests, as a player's thumb would: where things are
+// (read from the driver's places reply), the hunter walked through waypoints by joystick drags,
+// and frames run until something has happened. The screen is 1080 × 1920.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/host/GameHost.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "player/movement/CharacterMovment.h"
+#include "ranch/pasture/PastureHandler.h"
+
+namespace touch_play {
+
+constexpr float kThumbX = 540.0f, kThumbY = 500.0f;  // where the thumb rests
+
+inline engine::Vector3 HunterPosition(GameHost& host)
+{
+    return host.app().activeScene().FindObjectOfType<CharacterMovment>()->transform().position();
+}
+
+inline float FlatDistance(const engine::Vector3& a, const engine::Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// A place of the driver's `places` reply as a ground point.
+inline engine::Vector3 Place(const nlohmann::json& pair) { return {pair[0].get<float>(), 0.0f, pair[1].get<float>()}; }
+
+struct Places {
+    engine::Vector3 cowGate;  // pasture 0's
+    engine::Vector3 cashier;
+    engine::Vector3 collector;
+};
+
+inline Places ReadPlaces(const GameHost& host)
+{
+    const auto places = nlohmann::json::parse(host.PlacesJson());
+    Places read;
+    for (const auto& pasture : places.at("pastures"))
+        if (pasture.at("index") == 0) read.cowGate = Place(pasture.at("gate"));
+    read.cashier = Place(places.at("cashier"));
+    read.collector = Place(places.at("collector"));
+    return read;
+}
+
+inline PastureHandler& PastureAt(GameHost& host, int index)
+{
+    std::vector<PastureHandler*> pastures;
+    host.app().activeScene().FindObjectsOfType<PastureHandler>(pastures);
+    const auto it =
+        std::find_if(pastures.begin(), pastures.end(), [index](const PastureHandler* p) { return p->myIndex == index; });
+    EXPECT_NE(it, pastures.end()) << "no pasture " << index;
+    return **it;
+}
+
+// The thumb pushed toward a world point (up the screen is north, −x; right is +z); a real thumb
+// trembles by a pixel from frame to frame.
+inline void Steer(GameHost& host, const engine::Vector3& toward)
+{
+    const engine::Vector3 d = toward - HunterPosition(host);
+    engine::Vector2 screen(d.z, -d.x);
+    screen = screen.Normalized() * 220.0f;
+    const float tremble = host.app().time().frameCount() % 2 == 0 ? 1.0f : -1.0f;
+    host.PointerMove(0, kThumbX + screen.x + tremble, kThumbY + screen.y);
+    host.Frame(GameHost::kFrameSeconds);
+}
+
+// Walks the hunter by touch through the waypoints, the thumb lifted once within `near` metres of
+// the last; false when it has not got there within `most` seconds of game time.
+inline bool WalkTo(GameHost& host, const std::vector<engine::Vector3>& waypoints, float near = 0.35f, double most = 30.0)
+{
+    const double start = host.app().time().time();
+    host.PointerDown(0, kThumbX, kThumbY);
+    host.Frame(GameHost::kFrameSeconds);
+    bool arrived = true;
+    for (std::size_t i = 0; i < waypoints.size() && arrived; ++i) {
+        const float within = i + 1 == waypoints.size() ? near : 0.8f;
+        while (FlatDistance(HunterPosition(host), waypoints[i]) > within) {
+            if (host.app().time().time() - start > most) {
+                arrived = false;
+                break;
+            }
+            Steer(host, waypoints[i]);
+        }
+    }
+    host.PointerUp(0, kThumbX, kThumbY);
+    host.Frame(GameHost::kFrameSeconds);
+    return arrived;
+}
+
+// Runs frames until `done` holds or `most` seconds of game time have passed; whether it held.
+template <class Done>
+bool RunUntil(GameHost& host, Done done, double most)
+{
+    const double start = host.app().time().time();
+    while (!done()) {
+        if (host.app().time().time() - start > most) return false;
+        host.Frame(GameHost::kFrameSeconds);
+    }
+    return true;
+}
+
+// For failure messages: where the hunter is and the game's state.
+inline std::string Where(GameHost& host)
+{
+    const engine::Vector3 p = HunterPosition(host);
+    return "the hunter is at " + std::to_string(p.x) + ", " + std::to_string(p.z) + "\n" + host.StateJson();
+}
+
+}  // namespace touch_play
