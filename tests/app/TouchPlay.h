@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "animals/agent/Animal.h"
 #include "app/host/GameHost.h"
+#include "content/RanchLayout.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "player/movement/CharacterMovment.h"
@@ -58,16 +61,44 @@ inline PastureHandler& PastureAt(GameHost& host, int index)
     return **it;
 }
 
-// The thumb pushed toward a world point (up the screen is north, −x; right is +z); a real thumb
-// trembles by a pixel from frame to frame.
-inline void Steer(GameHost& host, const engine::Vector3& toward)
+// The thumb pushed toward a world direction (up the screen is north, −x; right is +z), without
+// running a frame; a real thumb trembles by a pixel from frame to frame.
+inline void ThumbPush(GameHost& host, const engine::Vector3& worldDirection)
 {
-    const engine::Vector3 d = toward - HunterPosition(host);
-    engine::Vector2 screen(d.z, -d.x);
+    engine::Vector2 screen(worldDirection.z, -worldDirection.x);
     screen = screen.Normalized() * 220.0f;
     const float tremble = host.app().time().frameCount() % 2 == 0 ? 1.0f : -1.0f;
     host.PointerMove(0, kThumbX + screen.x + tremble, kThumbY + screen.y);
+}
+
+// The thumb pushed toward a world point for one frame.
+inline void Steer(GameHost& host, const engine::Vector3& toward)
+{
+    ThumbPush(host, toward - HunterPosition(host));
     host.Frame(GameHost::kFrameSeconds);
+}
+
+// The nearest wild cow, or null.
+inline const Animal* NearestWildCow(GameHost& host, const engine::Vector3& from)
+{
+    std::vector<Animal*> animals;
+    host.app().activeScene().FindObjectsOfType<Animal>(animals);
+    const Animal* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (const Animal* a : animals) {
+        if (a->pasture || a->AnimalKind() != AnimalKind::Cow) continue;
+        const float d = engine::Vector3::Distance(a->transform().position(), from);
+        if (d < bestDistance) best = a, bestDistance = d;
+    }
+    return best;
+}
+
+// Where a hunter after a cow pushes: north up the path, then at the nearest wild cow.
+inline engine::Vector3 HuntDirection(GameHost& host)
+{
+    const engine::Vector3 at = HunterPosition(host);
+    const Animal* cow = -at.x > RanchLayout::kPathEnd ? NearestWildCow(host, at) : nullptr;
+    return cow ? cow->transform().position() - at : RanchLayout::North();
 }
 
 // Walks the hunter by touch through the waypoints, the thumb lifted once within `near` metres of

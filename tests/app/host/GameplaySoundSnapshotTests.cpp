@@ -15,10 +15,12 @@
 #include "content/RanchLayout.h"
 #include "engine/store/MemoryStore.h"
 #include "player/movement/CharacterMovment.h"
+#include "tests/app/TouchPlay.h"
 
 namespace {
 
-constexpr float kThumbX = 540.0f, kThumbY = 500.0f;  // where the thumb rests (1080 × 1920 screen)
+using touch_play::kThumbX;
+using touch_play::kThumbY;
 const std::string kCowKey = "#SAVE_KEY#_Animals_Cow";
 
 // A ranch at level 1 whose every frame is snapshotted, as the browser client does; the sounds
@@ -51,24 +53,6 @@ struct SnapshottedRanch {
         return static_cast<int>(std::count(soundsStarted.begin(), soundsStarted.end(), clip));
     }
 
-    engine::Vector3 HunterPosition() const
-    {
-        return host.app().activeScene().FindObjectOfType<CharacterMovment>()->transform().position();
-    }
-    const Animal* NearestWildCow(const engine::Vector3& from) const
-    {
-        std::vector<Animal*> animals;
-        host.app().activeScene().FindObjectsOfType<Animal>(animals);
-        const Animal* best = nullptr;
-        float bestDistance = std::numeric_limits<float>::infinity();
-        for (const Animal* a : animals) {
-            if (a->pasture || a->AnimalKind() != AnimalKind::Cow) continue;
-            const float d = engine::Vector3::Distance(a->transform().position(), from);
-            if (d < bestDistance) best = a, bestDistance = d;
-        }
-        return best;
-    }
-
     // Walks north into the wild by touch and chases the nearest cow until one is caught (or a
     // minute has passed); then lets the catch's flight land. Returns the cows caught.
     int CatchACow()
@@ -77,12 +61,7 @@ struct SnapshottedRanch {
         Frame();
         const double start = host.app().time().time();
         while (host.app().store().GetInt(kCowKey, 0) == 0 && host.app().time().time() - start < 60.0) {
-            const engine::Vector3 at = HunterPosition();
-            const Animal* cow = -at.x > RanchLayout::kPathEnd ? NearestWildCow(at) : nullptr;
-            const engine::Vector3 toward = cow ? cow->transform().position() - at : RanchLayout::North();
-            engine::Vector2 push = engine::Vector2(toward.z, -toward.x).Normalized() * 220.0f;
-            const float tremble = host.app().time().frameCount() % 2 == 0 ? 1.0f : -1.0f;
-            host.PointerMove(0, kThumbX + push.x + tremble, kThumbY + push.y);
+            touch_play::ThumbPush(host, touch_play::HuntDirection(host));
             Frame();
         }
         host.PointerUp(0, kThumbX, kThumbY);
