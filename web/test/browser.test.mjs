@@ -134,10 +134,14 @@ function nextFrame(page) {
 // Walks the active character by touch: the thumb goes down at `thumb` and pushes toward
 // `aim(view)` (a world [x, z]; null stops) until `done(view)` or `seconds` of game time have
 // passed. Up the screen is −x, right is +z; `reach(distance)` is the push in CSS pixels, and it
-// trembles a pixel every move so the stick keeps sending. Answers the last view.
+// trembles a pixel every move so the stick keeps sending. A touch's acknowledgement takes a few
+// frames on a slow machine: moves go out without waiting for it, a few at most in flight, so
+// the thumb moves every frame. Answers the last view.
 async function walkByTouch(cdp, page, { aim, done, seconds, reach = (d) => (d < 3 ? 20 : 80), thumb = [195, 640] }) {
   let view = await nextFrame(page);
   const until = view.state.time + seconds;
+  const inFlight = new Set();
+  let touchError = null;
   await touch(cdp, 'touchStart', [thumb]);
   try {
     for (let step = 0; !view.error && view.state.player && !done(view) && view.state.time < until; ++step) {
@@ -146,12 +150,18 @@ async function walkByTouch(cdp, page, { aim, done, seconds, reach = (d) => (d < 
       const [dx, dz] = [target[0] - view.state.player.x, target[1] - view.state.player.z];
       const length = Math.hypot(dx, dz) || 1;
       const push = reach(length);
-      await touch(cdp, 'touchMove', [[thumb[0] + (dz / length) * push + (step % 2 ? 1 : -1), thumb[1] + (dx / length) * push]]);
+      if (inFlight.size >= 4) await Promise.race(inFlight);
+      const sent = touch(cdp, 'touchMove', [[thumb[0] + (dz / length) * push + (step % 2 ? 1 : -1), thumb[1] + (dx / length) * push]])
+        .catch((error) => { touchError ??= error; })
+        .finally(() => inFlight.delete(sent));
+      inFlight.add(sent);
       view = await nextFrame(page);
     }
   } finally {
+    await Promise.all(inFlight);
     await touch(cdp, 'touchEnd', []);
   }
+  expect(!touchError, `a touch move failed: ${touchError?.message}`);
   return view;
 }
 
@@ -351,19 +361,26 @@ async function checkMarketTrade(browser, url) {
       expect(view.state.carried.Cow === 4 && pasture(view)?.unlocked && pasture(view).count === 0,
         `not four cows carried beside an empty open pasture: ${JSON.stringify(view.state)}`);
       const away = (v) => Math.hypot(gate[0] - v.state.player.x, gate[1] - v.state.player.z);
-      view = await walkByTouch(cdp, page, { aim: () => gate, done: (v) => away(v) <= 0.7, seconds: 30, reach: (d) => (d < 2 ? 30 : 80) });
-      expect(!view.error, `the page shows an error: ${view.error}`);
-      expect(away(view) <= 0.7, `the hunter did not reach the gate at (${gate}) in 30 s of game time: ${JSON.stringify(view.state.player)}`);
-      // The saved count takes all four at once while they hop in one by one; the customers waiting
-      // at the fence may buy the first before the last has arrived.
-      const unloadUntil = view.state.time + 10;
-      let most = pasture(view).count;
-      while (!view.error && (view.state.carried.Cow > 0 || most < 4 || pasture(view).queued === 0) && view.state.time < unloadUntil) {
-        view = await nextFrame(page);
-        most = Math.max(most, pasture(view).count);
+      // The push eases off as the gate comes near (a slow phone runs several frames between two
+      // looks, and a full push would carry the hunter past the gate's volume); once the hunter
+      // has stopped, the thumb brings it back if it still overran.
+      for (let attempt = 0; attempt < 6 && !view.error && away(view) > 1.2; ++attempt) {
+        view = await walkByTouch(cdp, page, { aim: () => gate, done: (v) => away(v) <= 0.7, seconds: 30, reach: (d) => Math.min(80, Math.max(18, d * 9)) });
+        for (let i = 0; i < 10 && !view.error; ++i) view = await nextFrame(page); // the stop
       }
-      expect(view.state.carried.Cow === 0 && most === 4 && pasture(view).queued > 0,
-        `standing in the gate did not unload the four cows into the pasture: carried ${view.state.carried.Cow}, most counted ${most}, pasture ${JSON.stringify(pasture(view))}`);
+      expect(!view.error, `the page shows an error: ${view.error}`);
+      expect(away(view) <= 1.2, `the hunter did not stop at the gate at (${gate}): ${JSON.stringify(view.state.player)}`);
+      // The backpack empties into the pasture: its saved count takes all four at once while they hop
+      // in one by one, and the customers waiting at the fence buy them as they arrive (on a slow
+      // phone several frames pass between two looks, so the count may never be seen at four).
+      const unloadUntil = view.state.time + 10;
+      let arrived = false;
+      while (!view.error && (view.state.carried.Cow > 0 || !arrived) && view.state.time < unloadUntil) {
+        view = await nextFrame(page);
+        arrived ||= pasture(view).queued > 0 || view.animals.some((a) => !a.wild && a.state === 'Animal State FollowCustomer');
+      }
+      expect(view.state.carried.Cow === 0 && arrived,
+        `standing in the gate did not unload the four cows into the pasture: carried ${view.state.carried.Cow}, pasture ${JSON.stringify(pasture(view))}`);
       const bounced = await page.waitForFunction(
         () => window.lasso.clips().some((c) => c.model === 'PastureSign' && c.clip === 'PastureBillboardBounce') || window.lasso.error,
         null, { timeout: 10000, polling: 'raf' }).then(() => page.evaluate(() => !window.lasso.error), () => false);
@@ -671,6 +688,10 @@ async function main() {
         expect(seen.coneMissing === 0, `the view cone was not drawn on ${seen.coneMissing} of ${seen.catchBar} frames of the catch`);
 
         // The catch flies to the backpack, and its splash lands on the counter, which turns to the count.
+        // The hunter steps back to the market first: a cow left in its cone would be caught too
+        // while a slow machine runs the rest of this check.
+        await page.evaluate(() => window.lasso.teleport(6, 0));
+        view = await nextHuntView(page, view);
         const caught = view.carried;
         const counted = async (seconds) => {
           const until = view.time + seconds;
