@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
 
 engine::Canvas& AddHudCanvas(engine::Scene& scene)
 {
@@ -15,4 +16,13 @@ engine::Canvas& AddHudCanvas(engine::Scene& scene)
     scaler.referenceResolution = {1080.0f, 1920.0f};
     scaler.matchWidthOrHeight = 0.5f;  // between a narrow phone and a tablet
     return canvas;
+}
+
+engine::RectTransform& AddFullRect(engine::GameObject& object)
+{
+    auto& rect = object.AddComponent<engine::RectTransform>();
+    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
+    rect.SetAnchoredPosition({0.0f, 0.0f});  // a new rect keeps where it stood: seat it on its parent
+    return rect;
 }

@@ -4,7 +4,12 @@
 // touch area first, so every button drawn after it keeps its own presses).
 namespace engine {
 class Canvas;
+class GameObject;
+class RectTransform;
 class Scene;
 }
 
 engine::Canvas& AddHudCanvas(engine::Scene& scene);
+
+// A rect that fills its parent, seated on it (a new rect keeps where it stood).
+engine::RectTransform& AddFullRect(engine::GameObject& object);

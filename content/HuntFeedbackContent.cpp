@@ -1,5 +1,6 @@
 #include "content/HuntFeedbackContent.h"
 
+#include "content/HudContent.h"
 #include "engine/anim/Animation.h"
 #include "engine/app/Application.h"
 #include "engine/assets/Assets.h"
@@ -47,15 +48,6 @@ engine::RectTransform& AddRect(engine::GameObject& object, engine::Vector2 size)
 {
     auto& rect = object.AddComponent<engine::RectTransform>();
     rect.SetSizeDelta(size);
-    return rect;
-}
-
-engine::RectTransform& AddFullRect(engine::GameObject& object)
-{
-    auto& rect = object.AddComponent<engine::RectTransform>();
-    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rect.SetSizeDelta({0.0f, 0.0f});
-    rect.SetAnchoredPosition({0.0f, 0.0f});  // a new rect keeps where it stood: seat it on its parent
     return rect;
 }
 

@@ -4,6 +4,7 @@
 
 #include "animals/splash/SplashData.h"
 #include "content/AudioContent.h"
+#include "content/HudContent.h"
 #include "content/RanchLayers.h"
 #include "content/SplashContent.h"
 #include "content/TutorialContent.h"
@@ -143,15 +144,6 @@ T* FindPrefabComponent(engine::Assets& assets, const char* name)
 {
     if (auto* prefab = assets.Find<engine::Prefab>(name)) return prefab->GetComponent<T>();
     return nullptr;
-}
-
-engine::RectTransform& AddFullRect(engine::GameObject& object)
-{
-    auto& rect = object.AddComponent<engine::RectTransform>();
-    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rect.SetSizeDelta({0.0f, 0.0f});
-    rect.SetAnchoredPosition({0.0f, 0.0f});  // a new rect keeps where it stood: seat it on its parent
-    return rect;
 }
 
 engine::MeshRenderer& AddModel(engine::GameObject& object, const char* model, const engine::Bounds& bounds)
