@@ -34,8 +34,8 @@ export interface LassoHook {
   objects(): number;
   /** Every object drawing the model: three.js position and drawn scale (clips' tweens included). */
   poses(model: string): { x: number; y: number; z: number; sx: number; sy: number; sz: number }[];
-  /** The latest clips started on drawn models, oldest first (at most 100), at their game time. */
-  clips(): { model: string; clip: string; time: number }[];
+  /** The clips started on drawn models so far, each with how many times. */
+  clips(): { model: string; clip: string; count: number }[];
   /** Model names the scene uses that the client has no model of (they show as pink boxes). */
   unknownModels(): string[];
   /** The built meshes (view cones, rope tubes) the client holds, with how many objects draw each now. */
@@ -93,7 +93,10 @@ const hook: LassoHook = {
   objects: () => mirror.count,
   unknownModels: () => mirror.unknownModels(),
   poses: (model) => mirror.poses(model),
-  clips: () => mirror.startedClips.slice(),
+  clips: () => [...mirror.startedClips].map(([key, count]) => {
+    const [model, clip] = key.split('/');
+    return { model, clip, count };
+  }),
   meshes: () => mirror.builtMeshes(),
   stats: () => stats.summary(),
   resetStats: () => stats.reset(),

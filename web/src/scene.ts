@@ -43,8 +43,8 @@ export class SceneMirror {
   private added: Entry[] = []; // objects new in the changes being applied, until their floats come
   private spreading: Entry[] = []; // objects whose started clip spreads to the new ones close by
   private starting: [Entry, string, boolean][] = []; // clips started, until the frame's time comes
-  /** The latest clips started on drawn models (for the page hook), oldest first, at most 100. */
-  readonly startedClips: { model: string; clip: string; time: number }[] = [];
+  /** How many times each clip has started on each drawn model ("model/clip"), for the page hook. */
+  readonly startedClips = new Map<string, number>();
 
   constructor() {
     this.scene.background = new THREE.Color(0x8cc7e8);
@@ -129,8 +129,8 @@ export class SceneMirror {
     const time = floats[1];
     for (const [entry, clip, loop] of this.starting) {
       startClip(entry.root, clip, loop, time);
-      this.startedClips.push({ model: entry.model, clip, time });
-      if (this.startedClips.length > 100) this.startedClips.shift();
+      const key = `${entry.model}/${clip}`;
+      this.startedClips.set(key, (this.startedClips.get(key) ?? 0) + 1);
       if (tweenSpread(entry.root) > 0) this.spreading.push(entry);
     }
     this.starting = [];

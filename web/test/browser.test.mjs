@@ -384,7 +384,7 @@ async function checkMarketTrade(browser, url) {
       const bounced = await page.waitForFunction(
         () => window.lasso.clips().some((c) => c.model === 'PastureSign' && c.clip === 'PastureBillboardBounce') || window.lasso.error,
         null, { timeout: 10000, polling: 'raf' }).then(() => page.evaluate(() => !window.lasso.error), () => false);
-      expect(bounced, `no pasture sign bounced as the unloaded cows hopped in; clips started: ${JSON.stringify(await page.evaluate(() => window.lasso.clips()))}`);
+      expect(bounced, `no pasture sign bounced as the unloaded cows hopped in; clips started: ${JSON.stringify(await page.evaluate(() => window.lasso.clips().filter((c) => c.model === 'PastureSign')))}`);
       await screenshot(page, 'phone-market-unload.png');
 
       const places = await page.evaluate(() => window.lasso.places());
