@@ -44,15 +44,10 @@ void CustomerBehaviourHelper::Face(Agent& customer, const engine::Vector3& targe
     body.SetForward((target - body.position()).Normalized());
 }
 
-bool CustomerBehaviourHelper::IsJoiningLineValid(const CashStackHandler& cashier)
-{
-    return !cashier.isStackingTheCash && cashier.allCustomerRecievedLinePosCount < cashier.maxCustomerCountInLine;
-}
-
 bool CustomerBehaviourHelper::IsThereFreeLinePosAheadOfMine(Agent& customer)
 {
     CashStackHandler* cashier = CashStackHandler::Instance();
-    if (!cashier || !IsJoiningLineValid(*cashier)) return false;
+    if (!cashier || !cashier->IsJoiningLineValid()) return false;
     CustomerValus& values = *customer.customerValus;
     int newIndex = 0;
     engine::Vector3 newPos;

@@ -4,7 +4,6 @@
 #include "engine/math/Vector3.h"
 
 class Agent;
-class CashStackHandler;
 
 class CustomerBehaviourHelper {
 public:
@@ -22,8 +21,6 @@ public:
     // Turns the customer at once to look along normalized(target - position).
     static void Face(Agent& customer, const engine::Vector3& target);
 
-    // A place may be taken (or a lower one moved to): no cash is being stacked and a place is free.
-    static bool IsJoiningLineValid(const CashStackHandler& cashier);
     // The move-up check: when the line can be joined and a lower place than the customer's is
     // free, the cashier swaps it in; the new number and position are kept. True when it moved.
     static bool IsThereFreeLinePosAheadOfMine(Agent& customer);

@@ -36,7 +36,7 @@ bool Customer_PayOutAction::IsAnimalReachedMe(Agent& agent)
     if (values.isWaitingInPayLine) return false;
     CashStackHandler* cashier = CashStackHandler::Instance();
     // While cash is stacked or the line is full, a customer on its way keeps its old destination.
-    if (!cashier || !CustomerBehaviourHelper::IsJoiningLineValid(*cashier)) return false;
+    if (!cashier || !cashier->IsJoiningLineValid()) return false;
     if (values.hasPayOutActionStarted) return true;
     if (!values.IsAllAnimalReachedCustomer()) return false;
     values.payLinePos = cashier->GetPayLinePos(values.customerWidth, values.payLineIndex);
