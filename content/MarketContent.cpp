@@ -270,7 +270,7 @@ const std::vector<MarketProp>& MarketProps()
         for (const float side : {-1.0f, 1.0f}) {
             for (const float x : {-18.0f, -6.5f, 4.5f, 15.5f}) all.push_back({"Tree", {x, side * 17.5f}, tree});
             for (const float x : {-11.5f, 9.5f}) all.push_back({"Rock", {x, side * 19.5f}, rock});
-            all.push_back({"Tree", {-1.0f, side * 20.0f}, tree});
+            if (side > 0.0f) all.push_back({"Tree", {-1.0f, side * 20.0f}, tree});  // the west one: the world exit's gate
             all.push_back({"Rock", {20.5f, side * 16.0f}, rock});
         }
         return all;

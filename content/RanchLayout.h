@@ -84,4 +84,20 @@ inline engine::Vector3 MarketGate() { return {kMarketHalfSize, 0.0f, 0.0f}; }
 inline engine::Vector3 CustomerSpawnPoint(int index) { return {20.5f, 0.0f, -1.5f + 1.5f * static_cast<float>(index)}; }
 constexpr int kCustomerSpawnPointCount = 3;
 inline engine::Vector3 CustomerExit() { return {21.0f, 0.0f, 0.0f}; }
+
+// ---- progression
+// The upgrade point: its mat in the aisle between the first and the south rows of pastures,
+// west of the aisle's middle, where the hunter passes on the way back from the cashier.
+inline engine::Vector3 UpgradeStation() { return {10.5f, 0.0f, -2.5f}; }
+constexpr float kUpgradeStationSize = 2.2f;
+// The horse stable stands on the wild ground just past the path's mouth, east of it (the rider
+// is kept off the market floor, so horse and hunter change over out in the wild). The rider
+// starts on the station.
+inline engine::Vector3 StableStation() { return {-34.5f, 0.0f, 6.5f}; }
+inline engine::Vector3 StableBuilding() { return {-34.5f, 0.0f, 10.5f}; }
+constexpr float kStableStationSize = 2.4f;
+// The world exit: a gate in the west fence's lee, reached through the gap between the first
+// and the second rows of pastures; its pay pad lies in front of it.
+inline engine::Vector3 WorldExitPad() { return {-0.5f, 0.0f, -17.0f}; }
+inline engine::Vector3 WorldExitGate() { return {-0.5f, 0.0f, -20.5f}; }
 }  // namespace RanchLayout
