@@ -11,8 +11,8 @@
 const PlayerDataTuning& DefaultPlayerDataTuning()
 {
     static const PlayerDataTuning tuning{
-        .cash = {.saveKey = "Cash", .defaulValue = 0.0f},
-        .level = {.saveKey = "Level", .defaulValue = 1.0f},
+        .cash = {.saveKey = "Cash", .defaulValue = 10.0f},  // enough for the first pasture's pad
+        .level = {.saveKey = "Level", .defaulValue = 0.0f},  // the first pasture brings level 1
         .animals = {.saveKey = "Animals_", .defaulValue = 0.0f},
         .capacity = {.saveKey = "HuntCapacity", .defaulValue = 10.0f, .upgradeKey = "HuntCapacityUpgrade"},
         .speed = {.saveKey = "Speed", .defaulValue = 6.0f, .upgradeKey = "SpeedUpgrade"},  // metres a second on foot

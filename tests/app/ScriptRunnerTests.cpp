@@ -20,7 +20,7 @@ namespace {
 // An empty backpack as the state line reports it.
 const std::string kNothingCarried =
     R"("carried":{"Cow":0,"Giraffe":0,"Zebra":0,"Ostrich":0,"Elephant":0,"Gemsbok":0,"Peacock":0,"Rhino":0})";
-const std::string kFreshState = R"({"time":0.0,"frame":0,"level":1,"cash":0,"capacity":10,)" + kNothingCarried + "}";
+const std::string kFreshState = R"({"time":0.0,"frame":0,"level":0,"cash":10,"capacity":10,)" + kNothingCarried + "}";
 
 // A game over a throwaway store with the runner wired to string streams, as ranchsim wires it.
 struct Driver {
@@ -190,7 +190,7 @@ TEST(ScriptRunnerTest, ScriptGoesOnAfterARejectedLine)
     EXPECT_EQ(d.errors.str().rfind("ranchsim: line 2: ", 0), 0u) << d.errors.str();
     // later systems add fields after these
     const std::string printed = d.out.str();
-    EXPECT_EQ(printed.rfind(kFreshState + "\n" + R"({"time":1.0,"frame":60,"level":1,"cash":0,"capacity":10)", 0), 0u)
+    EXPECT_EQ(printed.rfind(kFreshState + "\n" + R"({"time":1.0,"frame":60,"level":0,"cash":10,"capacity":10)", 0), 0u)
         << printed;
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2);
 
@@ -262,7 +262,7 @@ TEST(ScriptRunnerTest, SetWritesTheStoreAndStorePrintsIt)
         R"({"do":"state"})",
     });
     EXPECT_EQ(printed, "{\"#SAVE_KEY#_Cash\":250,\"f\":0.1,\"i\":-2147483648,\"s\":\"say \\\"hi\\\" \xC3\xA9\",\"t\":\"now text\"}\n"
-                       R"({"time":0.0,"frame":0,"level":1,"cash":250,"capacity":10,)" + kNothingCarried + "}"
+                       R"({"time":0.0,"frame":0,"level":0,"cash":250,"capacity":10,)" + kNothingCarried + "}"
                        "\n");
     EXPECT_EQ(d.errors.str(), "");
 }
@@ -275,7 +275,7 @@ TEST(ScriptRunnerTest, RestartRebuildsTheGameOverTheSameStore)
            R"({"do":"run","seconds":0.5})"});
     const std::string printed = d.Run({R"({"do":"state"})", R"({"do":"store"})"});
     const std::string stateLine = printed.substr(0, printed.find('\n'));
-    EXPECT_EQ(stateLine.rfind(R"({"time":2.5,"frame":150,"level":3,"cash":0,"capacity":10)", 0), 0u) << stateLine;
+    EXPECT_EQ(stateLine.rfind(R"({"time":2.5,"frame":150,"level":3,"cash":10,"capacity":10)", 0), 0u) << stateLine;
     const auto store = nlohmann::json::parse(printed.substr(stateLine.size() + 1));
     EXPECT_EQ(store.value("#SAVE_KEY#_Level", 0), 3);  // the scene's own saves may sit beside it
     EXPECT_EQ(d.host.input().ups, 0) << "a touch still queued at the restart is dropped";
@@ -443,6 +443,7 @@ TEST(ScriptRunnerTest, PastureKeysWrittenBeforeARestartShowInTheState)
             lines.push_back(R"({"do":"set","key":")" + keys[c.index].at(field).get<std::string>() + R"(","int":)" +
                             std::to_string(value) + "}");
     }
+    lines.push_back(R"({"do":"set","key":"#SAVE_KEY#_Level","int":2})");  // two pastures open: level 2
     lines.push_back(R"({"do":"restart"})");
     lines.push_back(R"({"do":"run","seconds":8})");
     d.Run(lines);

@@ -15,7 +15,9 @@
 #include "content/SplashContent.h"
 #include "content/TutorialContent.h"
 #include "content/WildHuntContent.h"
+#include "core/data/LevelEntity.h"
 #include "core/data/PlayerData.h"
+#include "core/game/GameManager.h"
 #include "core/events/GameEventsManager.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
@@ -49,6 +51,7 @@ struct AnimalAnimatorTest : ::testing::Test {
                           WalkablePointsHandler& points = AddWildHuntGround(s, wild);
                           spawner = &AddAnimalSpawner(s, wild, points, playerData, animals, tutorial);
                       }});
+        app.store().SetInt(GameManager::GetSaveKey(playerData.levelEntity->saveKey), 1);  // the cows' level
         app.LoadScene(0);
         app.Frame(1.0 / 60.0);
         ASSERT_GT(spawner->transform().childCount(), 0u);

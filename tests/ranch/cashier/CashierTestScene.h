@@ -23,6 +23,7 @@
 #include "content/SplashContent.h"
 #include "content/TutorialContent.h"
 #include "core/data/CashEntity.h"
+#include "core/game/GameManager.h"
 #include "core/data/PlayerData.h"
 #include "core/events/GameEventsManager.h"
 #include "core/events/SendSplashEvent.h"
@@ -110,6 +111,7 @@ struct CashierTest : testing::Test {
     {
         app.SetScreenSize({1080, 1920});
         playerData = &CreatePlayerData(app.assets(), DefaultPlayerDataTuning());
+        app.store().SetInt(GameManager::GetSaveKey(playerData->cashEntity->saveKey), 0);  // no money yet
         tutorial = CreateTutorialSteps(app.assets(), DefaultTutorialTuning());
         money = CreateMoneyContent(app.assets());
         data = money.stackData;
