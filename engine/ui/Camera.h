@@ -4,6 +4,8 @@
 // Screen points are pixels from the bottom-left corner of the host's screen, with z the depth in
 // metres along the view (negative behind the camera). Viewport points are the same in 0..1.
 // The transform's scale is ignored.
+#include <string>
+
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
@@ -20,6 +22,7 @@ public:
     float farClipPlane = 1000.0f;
     bool orthographic = false;
     float orthographicSize = 5.0f;  // half the view's height in metres (orthographic)
+    std::string targetTexture;      // empty: draws to the screen; else the picture UI images of that sprite show
     float depth = 0.0f;             // draw order among cameras, lower first
 
     // The first enabled camera tagged "MainCamera" (in the order they were enabled), or null.
