@@ -17,6 +17,7 @@
 #include "content/RanchLayers.h"
 #include "content/RanchLayout.h"
 #include "content/SplashContent.h"
+#include "content/UpgradeContent.h"
 #include "content/ViewConeContent.h"
 #include "core/events/GameEventsManager.h"
 #include "core/game/GameManager.h"
@@ -147,6 +148,7 @@ void BuildRanchScene(engine::Scene& scene, const RanchContent& content)
     AddHuntCapacityDisplay(scene, hud, playerData);
     MoneyCounter& moneyCounter = AddMoneyCounter(scene, hud, playerData);
     AddCollectedAnimHandler(scene, hud, mainCamera);  // after the counters: the "+ N$" labels float over them
+    AddUpgradePoint(scene, hud, playerData, content.tutorial.upgrade, content.audio.clickSFX);  // its mat and page
     AddSplashHandler(hud.rectTransform(), mainCamera);  // last: splashes fly over everything
 
     // The game and its tutorial
