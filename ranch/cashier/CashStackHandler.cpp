@@ -142,6 +142,10 @@ void CashStackHandler::SetCashierStatus(bool status)
     for (const CashStackHelper& payment : cashStackHelper) sum += payment.amount;
     if (sum != 0 && playerData && playerData->cashEntity)
         playerData->cashEntity->SetAmount(static_cast<float>(sum), "");
+    if (!cashStackHelper.empty()) {
+        const auto booked = onPaymentsBooked;  // a listener may change the list
+        for (const auto& listener : booked) listener(cashStackHelper);
+    }
 
     if (!moneyCollector || !moneyCollector->IsCollecting()) {
         StackTheCash();

@@ -59,6 +59,8 @@ public:
     std::vector<int> allLinePosesIndex;  // free place numbers, ascending
     int allStackingActionCount = 0;
     int currentStackingActionDoneCont = 0;
+    // Told of every booking, with the payments entering the player's cash (the ranch's totals).
+    std::vector<std::function<void(const std::vector<CashStackHelper>&)>> onPaymentsBooked;
 
     // The live cashier (the first created wins); null when none is alive.
     static CashStackHandler* Instance() { return instance_.Get(); }
