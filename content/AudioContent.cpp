@@ -68,12 +68,14 @@ struct Box {
 const Box kSettingButton{.anchor = {1.0f, 1.0f}, .pivot = {1.0f, 1.0f}, .position = {-36.0f, -36.0f}, .size = {120.0f, 120.0f}};
 const Box kPanel{.size = {640.0f, 420.0f}};
 const Box kTitle{.anchor = {0.5f, 1.0f}, .position = {0.0f, -60.0f}, .size = {480.0f, 80.0f}};
-const Box kVibrateToggle{.position = {-140.0f, -40.0f}, .size = {180.0f, 180.0f}};
-const Box kSoundToggle{.position = {140.0f, -40.0f}, .size = {180.0f, 180.0f}};
+const Box kVibrateToggle{.position = {-200.0f, -40.0f}, .size = {160.0f, 160.0f}};
+const Box kSoundToggle{.position = {0.0f, -40.0f}, .size = {160.0f, 160.0f}};
+const Box kFrameTimeToggle{.position = {200.0f, -40.0f}, .size = {160.0f, 160.0f}};
 const Box kCloseButton{.anchor = {1.0f, 1.0f}, .position = {-20.0f, -20.0f}, .size = {96.0f, 96.0f}};
 
 const Setting::SettingButtonsInfo kVibrationIcons{"Setting_Vibrate_On", "Setting_Vibrate_Off"};
 const Setting::SettingButtonsInfo kSoundIcons{"Setting_Sound_On", "Setting_Sound_Off"};
+const Setting::SettingButtonsInfo kFrameTimeIcons{"FrameTimeOn", "FrameTimeOff"};
 constexpr float kOpenClipLength = 0.25f;   // the panel pops in
 constexpr float kCloseClipLength = 0.2f;   // and shrinks away before it hides
 const char* const kPanelShownEvent = "SetPanelShown";
@@ -142,6 +144,7 @@ Setting& AddSettingsPanel(engine::Scene& scene, engine::Transform& hudCanvas, co
     auto& setting = root.AddComponent<Setting>();
     setting.vibrationInfo = kVibrationIcons;
     setting.soundInfo = kSoundIcons;
+    setting.frameTimeInfo = kFrameTimeIcons;
 
     // The open clip shows the panel as it starts, the close clip hides it as it ends.
     auto& anim = root.AddComponent<engine::Animation>();
@@ -167,6 +170,8 @@ Setting& AddSettingsPanel(engine::Scene& scene, engine::Transform& hudCanvas, co
         &AddButton(panel, "VibrateButton", kVibrateToggle, kVibrationIcons.buttonActive, click, [&setting] { setting.OnVibrateClick(); });
     setting.soundIcon =
         &AddButton(panel, "SoundButton", kSoundToggle, kSoundIcons.buttonActive, click, [&setting] { setting.OnSoundClick(); });
+    setting.frameTimeIcon = &AddButton(panel, "FrameTimeButton", kFrameTimeToggle, kFrameTimeIcons.buttonDeActive, click,
+                                       [&setting] { setting.OnFrameTimeClick(); });
     AddButton(panel, "CloseButton", kCloseButton, "Setting_CloseButton", click, [&setting] { setting.OnCloseClicked(); });
     panel.SetActive(false);
     scene.EndBatch();

@@ -37,5 +37,6 @@ AudioManager& AddAudioManager(engine::Scene& scene, const RanchAudio& audio);
 
 // The settings button (top-right corner) and its panel under hudCanvas (an object with a
 // RectTransform on the HUD canvas). The panel opens with the button and closes with its close
-// button; every button clicks.
+// button; every button clicks. Its third toggle shows the frame-time overlay once the overlay's
+// object is handed to it (Setting::SetFrameTimeDisplay).
 Setting& AddSettingsPanel(engine::Scene& scene, engine::Transform& hudCanvas, const RanchAudio& audio);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "animals/AnimalInfo.h"
+#include "content/AmbientContent.h"
 #include "content/AnimalAgentContent.h"
 #include "content/AnimalBehaviourContent.h"
 #include "content/HudContent.h"
@@ -142,7 +143,8 @@ void BuildRanchScene(engine::Scene& scene, const RanchContent& content)
     // The HUD, in draw order
     engine::Canvas& hud = AddHudCanvas(scene);
     AddJoystick(scene, hud);  // first: the full-screen touch area under every button
-    AddSettingsPanel(scene, hud.transform(), content.audio);
+    Setting& settings = AddSettingsPanel(scene, hud.transform(), content.audio);
+    AddAmbientEffects(scene, &settings);  // the waterfall, and the frame-time overlay the settings show
     AddAnimalCounter(scene, hud, playerData, *content.wildHunt.wildHuntData, content.animals);
     AddHuntFeedback(scene, hud, mainCamera);  // catch bars, lock and max signs
     AddHuntCapacityDisplay(scene, hud, playerData);

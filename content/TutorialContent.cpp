@@ -3,15 +3,18 @@
 #include <string>
 
 #include "core/events/LegacyGameEvent.h"
+#include "engine/app/Application.h"
 #include "engine/assets/Assets.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "progression/ambient/MaterialTiling.h"
 #include "tutorial/HandTutorial.h"
 #include "tutorial/TutorialHelper.h"
 #include "tutorial/TutorialManager.h"
@@ -24,6 +27,10 @@ constexpr engine::Vector3 kLineLift{0.0f, 0.4f, 0.0f};
 constexpr engine::Vector3 kOnGround{0.0f, 0.05f, 0.0f};
 constexpr engine::Vector3 kPointerOverStation{0.0f, 6.5f, 0.0f};  // 3.5 m over a pad or station
 constexpr engine::Vector3 kPointerOverAnimal{0.0f, 6.0f, 0.0f};   // 3 m over the animal's feet
+// The guide line's texture flows from the player toward the target (along the line from its
+// last point to its first) at this many texture lengths a second.
+constexpr const char* kGuideLineMaterial = "TutorialGuideLine";
+constexpr engine::Vector2 kGuideLineScroll{1.5f, 0.0f};
 }  // namespace
 
 const TutorialTuning& DefaultTutorialTuning()
@@ -144,6 +151,11 @@ TutorialManager& AddTutorialManager(engine::Scene& scene, const TutorialSteps& s
     line.SetPositionCount(2);
     line.SetWidth(tuning.lineWidth);
     line.color = tuning.lineColor;
+    engine::Assets& assets = scene.app().assets();
+    auto* lineMaterial = assets.Find<engine::Material>(kGuideLineMaterial);
+    if (!lineMaterial) lineMaterial = &assets.Create<engine::Material>(kGuideLineMaterial);
+    line.SetSharedMaterial(lineMaterial);
+    lineObject.AddComponent<MaterialTiling>().Speed = kGuideLineScroll;  // takes the line's own copy
 
     engine::GameObject& areaObject = root.CreateChild("TutorialArea");
     areaObject.transform().SetLocalRotation(engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));  // lie flat

@@ -1,10 +1,12 @@
 #include "progression/settings/Setting.h"
 
 #include "core/data/SavedBool.h"
+#include "core/game/GameManager.h"
 #include "engine/anim/Animation.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Haptics.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 
@@ -24,6 +26,16 @@ void Setting::SetIsVibratingValid(engine::KeyValueStore& store, bool value) { Sa
 bool Setting::IsSoundValid(const engine::KeyValueStore& store) { return SavedBool::Read(store, SoundKey, true); }
 
 void Setting::SetIsSoundValid(engine::KeyValueStore& store, bool value) { SavedBool::Write(store, SoundKey, value); }
+
+bool Setting::IsFrameTimeShown(const engine::KeyValueStore& store)
+{
+    return SavedBool::Read(store, GameManager::GetSaveKey(FrameTimeKey), false);
+}
+
+void Setting::SetIsFrameTimeShown(engine::KeyValueStore& store, bool value)
+{
+    SavedBool::Write(store, GameManager::GetSaveKey(FrameTimeKey), value);
+}
 
 void Setting::ApplySound(engine::Scene& scene)
 {
@@ -60,13 +72,34 @@ void Setting::OnSoundClick()
     ApplySound(scene());
 }
 
+void Setting::OnFrameTimeClick()
+{
+    engine::KeyValueStore& store = app().store();
+    SetIsFrameTimeShown(store, !IsFrameTimeShown(store));
+    RefreshFrameTime();
+}
+
+void Setting::SetFrameTimeDisplay(engine::GameObject* display)
+{
+    frameTimeDisplay = display;
+    RefreshFrameTime();
+}
+
 void Setting::Awake()
 {
     RefreshVibrationIcon();
     RefreshSoundIcon();
+    RefreshFrameTime();
     ApplySound(scene());
 }
 
 void Setting::RefreshVibrationIcon() const { ShowIcon(VibrationIcon, vibrationInfo, IsVibratingValid(app().store())); }
 
 void Setting::RefreshSoundIcon() const { ShowIcon(soundIcon, soundInfo, IsSoundValid(app().store())); }
+
+void Setting::RefreshFrameTime() const
+{
+    const bool shown = IsFrameTimeShown(app().store());
+    ShowIcon(frameTimeIcon, frameTimeInfo, shown);
+    if (frameTimeDisplay) frameTimeDisplay->SetActive(shown);
+}

@@ -6,12 +6,17 @@
 // The toggles act: the sound setting mutes the scene's playback (AudioSystem; sounds go on
 // playing silently, so music turned back on is where it would have been), and the vibration
 // setting gates the requests gameplay makes through Vibrate.
+//
+// A third toggle shows the frame-time overlay: its object is active exactly while the setting is
+// on. That setting is stored like the game's own keys, under the save prefix ("ShowFrameTime",
+// default off).
 #include <string>
 
 #include "engine/scene/Component.h"
 
 namespace engine {
 class Animation;
+class GameObject;
 class Image;
 class KeyValueStore;
 class Scene;
@@ -21,6 +26,7 @@ class Setting : public engine::Component {
 public:
     static inline const std::string VibrationKey = "Vibrate";
     static inline const std::string SoundKey = "Sound";
+    static inline const std::string FrameTimeKey = "ShowFrameTime";  // stored with the save prefix
 
     struct SettingButtonsInfo {
         std::string buttonActive;    // sprite shown while the setting is on
@@ -32,11 +38,16 @@ public:
     SettingButtonsInfo vibrationInfo;
     SettingButtonsInfo soundInfo;
     engine::Animation* Anim = nullptr;  // plays "Setting_Open" and "Setting_Close"
+    engine::Image* frameTimeIcon = nullptr;
+    SettingButtonsInfo frameTimeInfo;
+    engine::GameObject* frameTimeDisplay = nullptr;  // the overlay's object, shown while the setting is on
 
     static bool IsVibratingValid(const engine::KeyValueStore& store);
     static void SetIsVibratingValid(engine::KeyValueStore& store, bool value);
     static bool IsSoundValid(const engine::KeyValueStore& store);
     static void SetIsSoundValid(engine::KeyValueStore& store, bool value);
+    static bool IsFrameTimeShown(const engine::KeyValueStore& store);
+    static void SetIsFrameTimeShown(engine::KeyValueStore& store, bool value);
 
     // Mutes the scene's playback unless the stored sound setting is on.
     static void ApplySound(engine::Scene& scene);
@@ -48,10 +59,14 @@ public:
     void OnCloseClicked();
     void OnVibrateClick();
     void OnSoundClick();
+    void OnFrameTimeClick();
+    // Points the toggle at the overlay's object (built after the panel) and shows or hides it.
+    void SetFrameTimeDisplay(engine::GameObject* display);
 
     void Awake() override;
 
 private:
     void RefreshVibrationIcon() const;
     void RefreshSoundIcon() const;
+    void RefreshFrameTime() const;  // its icon and the overlay
 };
