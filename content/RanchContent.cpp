@@ -18,6 +18,7 @@
 #include "content/RanchLayers.h"
 #include "content/RanchLayout.h"
 #include "content/SplashContent.h"
+#include "content/UnlockContent.h"
 #include "content/UpgradeContent.h"
 #include "content/ViewConeContent.h"
 #include "core/events/GameEventsManager.h"
@@ -160,6 +161,8 @@ void BuildRanchScene(engine::Scene& scene, const RanchContent& content)
     // The trade: the pastures with their gates' stations, the list that opens their pads and
     // starts their customers, and the cashier with its pay line, cash grid and collector.
     AddMarketTrade(scene, market, content, &MoneySplashTarget(moneyCounter));
+    // The pay pads on the pastures' gates with their price signs, the world exit and its end page.
+    AddUnlocks(scene, market, hud, mainCamera, playerData, content.money, content.audio.clickSFX);
 
     // The two characters, each with its view cone and hunter; the rider also throws the lasso,
     // which pulls a caught animal in before it flies into the backpack. Horse and rider are one
