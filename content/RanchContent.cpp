@@ -11,6 +11,7 @@
 #include "content/HudContent.h"
 #include "content/HunterContent.h"
 #include "content/HuntFeedbackContent.h"
+#include "content/LevelUpContent.h"
 #include "content/MarketContent.h"
 #include "content/PlayerControlContent.h"
 #include "content/PlayerDataContent.h"
@@ -152,6 +153,7 @@ void BuildRanchScene(engine::Scene& scene, const RanchContent& content)
     MoneyCounter& moneyCounter = AddMoneyCounter(scene, hud, playerData);
     AddCollectedAnimHandler(scene, hud, mainCamera);  // after the counters: the "+ N$" labels float over them
     AddUpgradePoint(scene, hud, playerData, content.tutorial.upgrade, content.audio.clickSFX);  // its mat and page
+    AddLevelUp(scene, hud, playerData, content.audio.clickSFX);  // the level counter, the level-up page, its stage
     AddSplashHandler(hud.rectTransform(), mainCamera);  // last: splashes fly over everything
 
     // The game and its tutorial
@@ -208,6 +210,7 @@ RanchContent LoadRanchContent(engine::Application& app)
     AssignWildHuntAnimalInfos(content.wildHunt, [&animals](AnimalKind kind) { return animals.InfoOf(kind); });
     CreateAnimalPrefabs(assets, content.animals, CreateAnimalStateGraph(assets), *content.playerData,
                         *content.animalSplash, content.tutorial);
+    CreateAnimalRepresenters(assets, content.animals);  // the level-up page's models
 
     // Scenes in build order: the boot scene hands over to the ranch on its first frame.
     content.bootScene = app.AddScene({"Boot", BuildBootScene});
