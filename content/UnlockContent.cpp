@@ -58,8 +58,8 @@ struct Box {
     Vector2 size{100.0f, 100.0f};
 };
 
-const Vector2 kPriceSignSize{240.0f, 100.0f};    // a thumb-sized tag: four digits read at a glance
-constexpr int kPriceFontSize = 56;
+const Vector2 kPriceSignSize{200.0f, 90.0f};  // a thumb-sized tag: four digits read at a glance
+constexpr int kPriceFontSize = 52;
 const Vector2 kExitLevelSignSize{200.0f, 90.0f};  // the "LevelCounter" pill with the level needed
 constexpr int kExitLevelFontSize = 52;
 

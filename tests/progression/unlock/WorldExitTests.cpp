@@ -47,6 +47,12 @@ struct WorldExitTest : UnlockTest {
     {
         if (listening) SetInputBroadcastStatusEvent::UnRegister(SetInputBroadcastStatusEvent::Callback::Bind<&LogBroadcast>());
     }
+    void LookAtTheExit()
+    {
+        engine::Transform& camera = area.priceSigns->cam->transform();
+        camera.SetPosition(RanchLayout::WorldExitPad() + engine::Vector3(12.0f, 16.0f, 0.0f));
+        camera.LookAt(RanchLayout::WorldExitPad());
+    }
     engine::GameObject& ExitPad() { return area.worldExitPad->gameObject(); }
     engine::GameObject& Page() { return *area.endPage->page; }
     engine::GameObject* Find(engine::Transform& under, const std::string& name)
@@ -81,6 +87,9 @@ TEST_F(WorldExitTest, ThePadShowsFromTheExitsLevelOnAndTheInformationSignBeforeI
         EXPECT_EQ(area.worldExitInfo->activeSelf(), c.info);
         engine::GameObject* levelSign = Find(*area.priceSigns->transform().parent(), "WorldExitLevelSign");
         ASSERT_NE(levelSign, nullptr);
+        EXPECT_FALSE(levelSign->activeSelf()) << "out of view";
+        LookAtTheExit();
+        Frame();
         EXPECT_EQ(levelSign->activeSelf(), c.info) << "the level needed shows with the information sign";
     }
 }
