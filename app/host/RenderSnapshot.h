@@ -10,6 +10,7 @@
 
 #include "engine/audio/SoundRecord.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Color.h"
 
@@ -39,6 +40,11 @@ struct SnapshotObject {
     engine::Color color = engine::Color::white();
     std::vector<SnapshotParameter> parameters;
     std::uint32_t mesh = 0;  // the id of the built mesh it draws instead of its model (0: none)
+    // The material drawn with (empty: none) and its main texture's offset and tiling, which a
+    // scrolling surface (falling water) moves every frame.
+    std::string material;
+    engine::Vector2 textureOffset{};
+    engine::Vector2 textureScale{1.0f, 1.0f};
 };
 
 // A mesh built by code (the view cone, the rope tube), in the local space of the objects that
@@ -113,12 +119,20 @@ struct SnapshotClip {
     bool loop = false;
 };
 
+// An enabled camera that draws into a named picture instead of the screen: UI images whose
+// sprite is that name show what it sees.
+struct SnapshotView {
+    SnapshotCamera camera;
+    std::string target;
+};
+
 struct RenderSnapshot {
     long frame = 0;
     float time = 0.0f;
     int screenWidth = 0;
     int screenHeight = 0;
     SnapshotCamera camera;
+    std::vector<SnapshotView> views;  // in the order the cameras were enabled
     std::vector<SnapshotObject> objects;
     std::vector<SnapshotMesh> meshes;  // the built meshes the objects draw
     std::vector<SnapshotUiElement> ui;  // in draw order: later elements on top

@@ -21,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/CameraRegistry.h"
 #include "engine/ui/UiElementView.h"
 #include "engine/ui/UiSystem.h"
 
@@ -36,6 +37,18 @@ Color DrawnColor(const engine::Renderer& renderer)
     return material ? Tint(renderer.color, material->color) : renderer.color;
 }
 
+void CopyCamera(const engine::Camera& from, SnapshotCamera& camera)
+{
+    const engine::Transform& transform = from.transform();
+    camera.position = transform.position();
+    camera.rotation = transform.rotation();
+    camera.verticalFov = from.fieldOfView;
+    camera.orthographic = from.orthographic;
+    camera.orthographicSize = from.orthographicSize;
+    camera.nearClip = from.nearClipPlane;
+    camera.farClip = from.farClipPlane;
+}
+
 // The scene's main camera; without one, the default view over the ranch.
 void FillCamera(engine::Scene& scene, SnapshotCamera& camera)
 {
@@ -44,14 +57,37 @@ void FillCamera(engine::Scene& scene, SnapshotCamera& camera)
         camera = SnapshotCamera{};
         return;
     }
-    const engine::Transform& transform = main->transform();
-    camera.position = transform.position();
-    camera.rotation = transform.rotation();
-    camera.verticalFov = main->fieldOfView;
-    camera.orthographic = main->orthographic;
-    camera.orthographicSize = main->orthographicSize;
-    camera.nearClip = main->nearClipPlane;
-    camera.farClip = main->farClipPlane;
+    CopyCamera(*main, camera);
+}
+
+// The enabled cameras that draw into a picture.
+void FillViews(engine::Scene& scene, std::vector<SnapshotView>& views)
+{
+    const engine::CameraRegistry* registry = scene.FindService<engine::CameraRegistry>();
+    std::size_t count = 0;
+    if (registry)
+        for (const engine::Camera* camera : registry->cameras()) {
+            if (!camera || camera->targetTexture.empty()) continue;
+            if (views.size() <= count) views.emplace_back();
+            SnapshotView& view = views[count++];
+            CopyCamera(*camera, view.camera);
+            view.target = camera->targetTexture;
+        }
+    views.resize(count);
+}
+
+void FillTexture(const engine::Renderer& renderer, SnapshotObject& object)
+{
+    const engine::Material* material = renderer.sharedMaterial();
+    if (!material) {
+        object.material.clear();
+        object.textureOffset = {};
+        object.textureScale = {1.0f, 1.0f};
+        return;
+    }
+    object.material = material->name();
+    object.textureOffset = material->mainTextureOffset;
+    object.textureScale = material->mainTextureScale;
 }
 
 // The enabled animator on the object or its nearest ancestor. The scene has a handful of
@@ -122,6 +158,7 @@ void FillObjects(engine::Scene& scene, std::vector<SnapshotObject>& objects, std
         object.rotation = transform.rotation();
         object.scale = transform.lossyScale();
         object.color = DrawnColor(renderer);
+        FillTexture(renderer, object);
         FillParameters(animators.empty() ? nullptr : NearestAnimator(transform, animators), object.parameters);
         const engine::Mesh* mesh = renderer.mesh();
         object.mesh = mesh ? mesh->id() : 0;
@@ -294,6 +331,7 @@ void BuildRenderSnapshot(GameHost& host, RenderSnapshot& out)
     out.screenHeight = app.screenSize().height;
     if (!app.hasScene()) {
         out.camera = SnapshotCamera{};
+        out.views.clear();
         out.objects.clear();
         out.meshes.clear();
         out.ui.clear();
@@ -309,6 +347,7 @@ void BuildRenderSnapshot(GameHost& host, RenderSnapshot& out)
     }
     engine::Scene& scene = app.activeScene();
     FillCamera(scene, out.camera);
+    FillViews(scene, out.views);
     FillObjects(scene, out.objects, out.meshes);
     FillLines(scene, out.lines);
     FillSprites(scene, out.sprites);

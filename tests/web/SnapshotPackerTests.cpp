@@ -181,3 +181,46 @@ TEST_F(PackerTest, TextThatIsNoValidUtf8StillPacks)
 }
 
 }  // namespace
+
+TEST_F(PackerTest, TextureOffsetsTravelWhenNewOrMoved)
+{
+    snapshot.objects = {Object(1, "Waterfall"), Object(2, "Rock")};
+    snapshot.objects[0].material = "WaterfallWater";
+    json first = Pack();
+    EXPECT_EQ(first["textures"], json::parse(R"([[1,"WaterfallWater",0,0,1,1]])")) << "a plain object tells nothing";
+    EXPECT_TRUE(Pack().is_null());
+
+    snapshot.objects[0].textureOffset = {0.0f, 0.5f};
+    EXPECT_EQ(Pack()["textures"], json::parse(R"([[1,"WaterfallWater",0,0.5,1,1]])"));
+    snapshot.objects[1].textureScale = {2.0f, 1.0f};
+    EXPECT_EQ(Pack()["textures"], json::parse(R"([[2,"",0,0,2,1]])"));
+    EXPECT_TRUE(Pack().is_null());
+
+    packer.Reset();
+    EXPECT_EQ(Pack()["textures"].size(), 2u);
+}
+
+TEST_F(PackerTest, ViewsTravelWholeWhenACameraMovesAndAnEmptyListWhenTheLastGoes)
+{
+    snapshot.objects = {Object(1, "Cow")};
+    EXPECT_FALSE(Pack().contains("views")) << "no view: nothing to tell at first";
+    SnapshotView view;
+    view.target = "LevelUpModelView";
+    view.camera.orthographic = true;
+    view.camera.orthographicSize = 2.0f;
+    view.camera.position = {0.0f, -200.0f, 4.0f};
+    snapshot.views = {view};
+    json shown = Pack();
+    ASSERT_EQ(shown["views"].size(), 1u);
+    EXPECT_EQ(shown["views"][0]["target"], "LevelUpModelView");
+    EXPECT_EQ(shown["views"][0]["camera"]["size"], 2.0f);
+    EXPECT_EQ(shown["views"][0]["camera"]["orthographic"], true);
+    EXPECT_EQ(shown["views"][0]["camera"]["position"], json::parse("[0,-200,4]"));
+    EXPECT_TRUE(Pack().is_null());
+
+    snapshot.views[0].camera.rotation = {0.0f, 0.6f, 0.0f, 0.8f};
+    EXPECT_EQ(Pack()["views"][0]["camera"]["rotation"], json::parse("[0,0.6000000238418579,0,0.800000011920929]"));
+    snapshot.views.clear();
+    EXPECT_EQ(Pack()["views"], json::array());
+    EXPECT_TRUE(Pack().is_null());
+}

@@ -60,6 +60,21 @@ bool SameEffect(const SnapshotEffect& a, const SnapshotEffect& b)
     return a.id == b.id && a.playing == b.playing && SameVector(a.position, b.position);
 }
 
+bool SameCamera(const SnapshotCamera& a, const SnapshotCamera& b)
+{
+    return SameVector(a.position, b.position) && SameRotation(a.rotation, b.rotation) && a.verticalFov == b.verticalFov &&
+           a.orthographic == b.orthographic && a.orthographicSize == b.orthographicSize && a.nearClip == b.nearClip &&
+           a.farClip == b.farClip;
+}
+
+bool SameView(const SnapshotView& a, const SnapshotView& b) { return a.target == b.target && SameCamera(a.camera, b.camera); }
+
+bool SameTexture(const engine::Vector2& offset, const engine::Vector2& scale, const engine::Vector2& knownOffset,
+                 const engine::Vector2& knownScale)
+{
+    return offset.x == knownOffset.x && offset.y == knownOffset.y && scale.x == knownScale.x && scale.y == knownScale.y;
+}
+
 template <class T, class Same>
 bool SameList(const std::vector<T>& a, const std::vector<T>& b, Same same)
 {
@@ -83,6 +98,17 @@ const char* KindName(SnapshotUiKind kind)
     return "panel";
 }
 
+json Camera(const SnapshotCamera& c)
+{
+    return {{"position", Xyz(c.position)},
+            {"rotation", json::array({c.rotation.x, c.rotation.y, c.rotation.z, c.rotation.w})},
+            {"fov", c.verticalFov},
+            {"orthographic", c.orthographic},
+            {"size", c.orthographicSize},
+            {"near", c.nearClip},
+            {"far", c.farClip}};
+}
+
 json Rgba(const engine::Color& c) { return json::array({c.r, c.g, c.b, c.a}); }
 
 json Sound(const engine::SoundRecord& s)
@@ -101,6 +127,7 @@ void SnapshotPacker::Reset()
     lastLines_.clear();
     lastSprites_.clear();
     lastEffects_.clear();
+    lastViews_.clear();
     uiSent_ = false;
 }
 
@@ -165,6 +192,18 @@ void SnapshotPacker::Pack(const RenderSnapshot& snapshot)
             json values = json::object();
             for (const SnapshotParameter& p : o.parameters) values[p.name] = p.value;
             changes["parameters"].push_back(json::array({o.id, std::move(values)}));
+        }
+        // A new object tells its material when it has one; a known one when the material or
+        // its texture's placement changed (scrolling water: every frame).
+        const bool textureKnown = added ? o.material.empty() && SameTexture(o.textureOffset, o.textureScale, {}, {1.0f, 1.0f})
+                                        : known.material == o.material &&
+                                              SameTexture(o.textureOffset, o.textureScale, known.textureOffset, known.textureScale);
+        if (!textureKnown) {
+            known.material = o.material;
+            known.textureOffset = o.textureOffset;
+            known.textureScale = o.textureScale;
+            changes["textures"].push_back(json::array(
+                {o.id, o.material, o.textureOffset.x, o.textureOffset.y, o.textureScale.x, o.textureScale.y}));
         }
     }
     for (auto it = known_.begin(); it != known_.end();) {
@@ -254,6 +293,12 @@ void SnapshotPacker::Pack(const RenderSnapshot& snapshot)
         json& effects = changes["effects"] = json::array();
         for (const SnapshotEffect& e : snapshot.effects)
             effects.push_back({{"id", e.id}, {"position", Xyz(e.position)}, {"playing", e.playing}});
+    }
+    // Views are sent whole when a camera moved or one came or went; none left sends an empty list once.
+    if (first ? !snapshot.views.empty() : !SameList(lastViews_, snapshot.views, SameView)) {
+        lastViews_ = snapshot.views;
+        json& views = changes["views"] = json::array();
+        for (const SnapshotView& v : snapshot.views) views.push_back({{"target", v.target}, {"camera", Camera(v.camera)}});
     }
     if (first || lastMuted_ != snapshot.muted) {
         lastMuted_ = snapshot.muted;

@@ -4,7 +4,9 @@
 //   ids     one Uint32Array view: the render id of each object, in the same order
 //   changes a JSON text with only what changed since the last pack (new or renamed models,
 //           removed ids, animator parameters, which built mesh an object draws, the shapes of
-//           built meshes that are new or changed and of those gone, the UI list, the line, sprite and effect lists,
+//           built meshes that are new or changed and of those gone, each object's material and
+//           its texture offset and tiling when new or moved, the cameras drawing into pictures
+//           (views) when they changed, the UI list, the line, sprite and effect lists,
 //           clips and sounds started or stopped, the mute switch, vibrations); empty when nothing did, which is
 //           the common frame. A list that changed is sent whole.
 // Positions and rotations are the engine's (left-handed, y up); the client converts.
@@ -37,6 +39,9 @@ private:
         std::string model;
         std::vector<SnapshotParameter> parameters;
         std::uint32_t mesh = 0;
+        std::string material;
+        engine::Vector2 textureOffset{};
+        engine::Vector2 textureScale{1.0f, 1.0f};
         std::uint32_t seen = 0;
     };
     struct KnownMesh {
@@ -53,6 +58,7 @@ private:
     std::vector<SnapshotLine> lastLines_;
     std::vector<SnapshotSprite> lastSprites_;
     std::vector<SnapshotEffect> lastEffects_;
+    std::vector<SnapshotView> lastViews_;
     std::uint32_t generation_ = 0;
     bool lastMuted_ = false;
     bool uiSent_ = false;  // also stands for the lines, sprites and effects

@@ -502,3 +502,61 @@ TEST_F(SnapshotBuilderTest, CarriesTheFramesVibrationsOnly)
 }
 
 }  // namespace
+
+TEST_F(SnapshotBuilderTest, CamerasDrawingIntoAPictureAreListedAsViewsAndTheMainCameraStaysTheView)
+{
+    Camera* main = Camera::FindMain(scene());
+    ASSERT_NE(main, nullptr);
+    host.Frame(GameHost::kFrameSeconds);
+    BuildRenderSnapshot(host, snapshot);
+    const std::size_t ranchViews = snapshot.views.size();  // the ranch's own (the level-up stage's camera)
+    for (const SnapshotView& view : snapshot.views) EXPECT_FALSE(view.target.empty());
+
+    GameObject& stage = scene().CreateObject("model stage");
+    stage.transform().SetLocalPosition({0.0f, -300.0f, 3.0f});
+    Camera& model = stage.AddComponent<Camera>();
+    model.orthographic = true;
+    model.orthographicSize = 1.5f;
+    model.targetTexture = "TestModelView";
+    scene().CreateObject("second screen camera").AddComponent<Camera>();
+    host.Frame(GameHost::kFrameSeconds);
+    BuildRenderSnapshot(host, snapshot);
+
+    ASSERT_EQ(snapshot.views.size(), ranchViews + 1) << "only a camera with a target is a view";
+    const SnapshotView& view = snapshot.views.back();  // the last enabled
+    EXPECT_EQ(view.target, "TestModelView");
+    EXPECT_TRUE(view.camera.orthographic);
+    EXPECT_EQ(view.camera.orthographicSize, 1.5f);
+    EXPECT_EQ(view.camera.position.y, -300.0f);
+    EXPECT_EQ(snapshot.camera.position.y, main->transform().position().y) << "the screen still follows the main camera";
+
+    model.SetEnabled(false);
+    BuildRenderSnapshot(host, snapshot);
+    EXPECT_EQ(snapshot.views.size(), ranchViews);
+}
+
+TEST_F(SnapshotBuilderTest, ObjectsCarryTheirMaterialsNameAndTextureOffsetAsItScrolls)
+{
+    MeshRenderer& water = AddModel("Waterfall", {});
+    Material& sheet = host.app().assets().Create<Material>("WaterfallWater");
+    water.SetSharedMaterial(&sheet);
+    MeshRenderer& plain = AddModel("Rock", {});
+    host.Frame(GameHost::kFrameSeconds);
+    BuildRenderSnapshot(host, snapshot);
+    EXPECT_EQ(Find(water.renderId())->material, "WaterfallWater");
+    EXPECT_EQ(Find(water.renderId())->textureOffset.y, 0.0f);
+    EXPECT_EQ(Find(plain.renderId())->material, "");
+    EXPECT_EQ(Find(plain.renderId())->textureScale.x, 1.0f);
+
+    sheet.SetTextureOffset(Material::kMainTexture, {0.0f, 0.625f});
+    sheet.SetTextureScale(Material::kMainTexture, {1.0f, 2.0f});
+    BuildRenderSnapshot(host, snapshot);
+    EXPECT_EQ(Find(water.renderId())->textureOffset.y, 0.625f);
+    EXPECT_EQ(Find(water.renderId())->textureScale.y, 2.0f);
+
+    // A renderer that made its own copy scrolls alone; the snapshot follows the copy.
+    water.material().SetTextureOffset(Material::kMainTexture, {0.25f, 0.0f});
+    BuildRenderSnapshot(host, snapshot);
+    EXPECT_EQ(Find(water.renderId())->textureOffset.x, 0.25f);
+    EXPECT_EQ(Find(water.renderId())->textureOffset.y, 0.0f);
+}
