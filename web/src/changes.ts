@@ -58,6 +58,23 @@ export interface MeshShape {
   triangles: number[]; // three vertex indices each
 }
 
+// A camera's placement and lens, engine space (as the float block's header carries the main one).
+export interface CameraChange {
+  position: [number, number, number];
+  rotation: [number, number, number, number]; // x y z w
+  fov: number; // vertical, degrees
+  orthographic: boolean;
+  size: number; // half the view's height, orthographic
+  near: number;
+  far: number;
+}
+
+// A camera drawing into a picture: UI images whose sprite is `target` show it.
+export interface ViewChange {
+  target: string;
+  camera: CameraChange;
+}
+
 export interface SnapshotChanges {
   models?: [number, string][];
   removed?: number[];
@@ -74,6 +91,10 @@ export interface SnapshotChanges {
   effects?: EffectChange[];
   vibrations?: number[]; // milliseconds asked for this frame
   muted?: boolean; // the scene's sound switch, when it changed
+  // Object id, material name, main texture offset x y and tiling x y: for new objects with a
+  // material and whenever one changed (a scrolling surface: every frame).
+  textures?: [number, string, number, number, number, number][];
+  views?: ViewChange[]; // whole, when any camera moved or one came or went (empty: none left)
 }
 
 export function parseChanges(text: string): SnapshotChanges | null {

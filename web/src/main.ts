@@ -12,6 +12,8 @@ import { SceneMirror } from './scene';
 import { FrameStats, type FrameTimes } from './stats';
 import { UiLayer } from './ui';
 import { SoundPlayer, vibrate } from './audio';
+import { materialTextures } from './textures';
+import { ViewPainter } from './views';
 import { WorldExtras } from './world';
 
 export interface LassoHook {
@@ -21,6 +23,8 @@ export interface LassoHook {
   input(): InputCounters;
   state(): unknown;
   store(): Record<string, unknown>;
+  /** The store keys the game saves under (cash, level, pastures' pads…), as the driver's "keys". */
+  keys(): Record<string, unknown>;
   /** Puts the player at (x, z); false when no character is active. */
   teleport(x: number, z: number): boolean;
   places(): Record<string, unknown>;
@@ -55,6 +59,16 @@ export interface LassoHook {
   audioUnlocked(): boolean;
   vibrations(): number[];
   puffs(): number;
+  /** Frames drawn so far into each camera picture (views), by target name. */
+  views(): Record<string, number>;
+  /** The canvas showing a camera's picture, in CSS pixels on the page (null when not shown). */
+  viewRect(target: string): { x: number; y: number; width: number; height: number } | null;
+  /** Each material's main-texture offset and tiling, as the game last moved them. */
+  textures(): Record<string, { offset: [number, number]; scale: [number, number] }>;
+  /** The open page ("levelUp", "upgrade", "end", "settings") or null, as the host's state says. */
+  page(): string | null;
+  /** Which character the player has: "hunter" or "rider" (the host's state; null before it tells). */
+  character(): string | null;
 }
 
 declare global {
@@ -79,6 +93,7 @@ const hook: LassoHook = {
   input: () => needGame().input(),
   state: () => JSON.parse(needGame().stateJson()),
   store: () => JSON.parse(needGame().storeJson()),
+  keys: () => JSON.parse(needGame().keysJson()),
   teleport: (x, z) => needGame().teleport(x, z),
   places: () => JSON.parse(needGame().placesJson()),
   animals: () => JSON.parse(needGame().animalsJson()).animals,
@@ -120,6 +135,14 @@ const hook: LassoHook = {
   audioUnlocked: () => sound.unlocked,
   vibrations: () => vibrationLog.slice(),
   puffs: () => extras.puffCount,
+  views: () => views.drawn(),
+  viewRect: (target) => {
+    const r = views.canvasOf(target)?.getBoundingClientRect();
+    return r ? { x: r.x, y: r.y, width: r.width, height: r.height } : null;
+  },
+  textures: () => Object.fromEntries(materialTextures),
+  page: () => (JSON.parse(needGame().stateJson()) as { page?: string | null }).page ?? null,
+  character: () => (JSON.parse(needGame().stateJson()) as { character?: string }).character ?? null,
 };
 window.lasso = hook;
 
@@ -164,6 +187,7 @@ const vibrationLog: number[] = [];
 for (const type of ['pointerdown', 'touchend', 'keydown'])
   window.addEventListener(type, () => sound.unlock(), { capture: true });
 const ui = new UiLayer(document.querySelector<HTMLElement>('#ui')!);
+const views = new ViewPainter(mirror);
 const stats = new FrameStats(300);
 const statsLine = params.has('stats') ? document.createElement('div') : null;
 if (statsLine) {
@@ -231,6 +255,7 @@ function frame(now: number): void {
       if (changes.lines) extras.setLines(changes.lines);
       if (changes.sprites) extras.setSprites(changes.sprites);
       if (changes.effects) extras.setEffects(changes.effects);
+      if (changes.views) views.setViews(changes.views);
       if (changes.muted !== undefined) sound.setMuted(changes.muted);
       if (changes.soundsStarted) sound.started(changes.soundsStarted);
       if (changes.soundsStopped) sound.stopped(changes.soundsStopped);
@@ -243,6 +268,7 @@ function frame(now: number): void {
     extras.update(Math.min(dt, 0.1));
     const t2 = performance.now();
     renderer.render(mirror.scene, mirror.camera);
+    views.draw(ui.elements, (id) => ui.nodeOf(id), ui.cssPerDevicePixel);
     const t3 = performance.now();
 
     stats.add(t1 - t0, t2 - t1, t3 - t2, interval);

@@ -182,7 +182,7 @@ const payPadPicture =
 
 // A square floor mark: a base and its picture on top, the picture turned by quarter turns to
 // read upright on the screen whichever way the mark is laid.
-function floorMark(size: number, top: number, base: number, picture: THREE.Texture): THREE.Group {
+export function floorMark(size: number, top: number, base: number, picture: THREE.Texture): THREE.Group {
   const turn = group(floorDecal(picture, size, size, top));
   const root = group(part('box', base, [size, top - 0.002, size], [0, (top - 0.002) / 2, 0]), turn);
   root.userData.merge = true;

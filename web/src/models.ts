@@ -7,6 +7,7 @@
 import * as THREE from 'three';
 
 import { startTween } from './clips';
+import { landmarkModels } from './landmarks';
 import { marketModels } from './market';
 import { group, merge, part, placed, rod, type Shape, type V3 } from './parts';
 import { animatePerson, customer } from './people';
@@ -693,6 +694,7 @@ export const models: Record<string, ModelBuilder> = {
   Tree: tree,
   Rock: () => part('rock', 0x8a8a85, [1.4, 0.9, 1.2], [0, 0.35, 0]),
   ...marketModels,
+  ...landmarkModels,
 };
 
 /** Whether the client has a model of that name (others are drawn as the placeholder box). */

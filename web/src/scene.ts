@@ -9,6 +9,7 @@ import type { MeshShape, SnapshotChanges } from './changes';
 import { applyTween, shareTween, tweenSpread } from './clips';
 import { animate, buildModel, hasModel, startClip } from './models';
 import { screenUp } from './parts';
+import { materialTextures } from './textures';
 
 const HEADER = 16;
 const STRIDE = 14;
@@ -79,6 +80,9 @@ export class SceneMirror {
       this.shapes.get(id)?.geometry.dispose();
       this.shapes.delete(id);
     }
+    // Materials are shared: a model reads its material's placement by name (see textures.ts).
+    for (const [, material, ox, oy, sx, sy] of changes.textures ?? [])
+      if (material) materialTextures.set(material, { offset: [ox ?? 0, oy ?? 0], scale: [sx ?? 1, sy ?? 1] });
     for (const [id, params] of changes.parameters ?? []) {
       const entry = this.objects.get(id);
       if (entry) entry.params = params;

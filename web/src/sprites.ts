@@ -329,6 +329,53 @@ const moneySplash = wrap(banknote(88, 50, -8));
 // The counter's pill: a deep green with a lighter top; its rim and shadow are in the style sheet.
 const moneyPill = 'linear-gradient(180deg, #4fae4c 0%, #2f8a3a 55%, #236d2d 100%)';
 
+// ---------------------------------------------------------------- progression: pages and signs
+// Cards and buttons whose shape follows the element's own size are drawn by CSS layers here
+// (the rims and shadows are in the style sheet): a stretched SVG would bend their corners. The
+// small icons riding on them (a star, a coin) are SVG layers the style sheet seats at one end.
+
+// A gold five-pointed star with an ink rim and a light face.
+const star = wrap(
+  `<path d='M50 6L62 36L94 38L69 58L78 90L50 72L22 90L31 58L6 38L38 36Z' fill='#ffc928' ${lw(5)}/>` +
+    `<path d='M50 20L58 40L79 41L63 54L48 44Z' fill='#ffe58a'/>`);
+// A gold coin with its "$".
+const coin = wrap(
+  `<circle cx='50' cy='53' r='42' fill='rgba(0,0,0,0.25)'/><circle cx='50' cy='50' r='42' fill='#f6c343' ${lw(5)}/>` +
+    `<circle cx='50' cy='50' r='31' fill='#ffd95e' stroke='#d89a18' stroke-width='3'/>` + dollar(50, 50, 46, '#fff6c8'));
+// A stopwatch: the frame-time overlay's toggle.
+const stopwatch = `<rect x='43' y='14' width='14' height='9' rx='2' fill='#fff'/><circle cx='50' cy='55' r='28' fill='none' stroke='#fff' stroke-width='8'/>` +
+  `<path d='M50 55V38M50 55L62 62' stroke='#fff' stroke-width='7' stroke-linecap='round'/>`;
+const closeCross = `<circle cx='50' cy='50' r='46' fill='#e53935' stroke='#fff' stroke-width='6'/><path d='M32 32l36 36M68 32L32 68' stroke='#fff' stroke-width='11' stroke-linecap='round'/>`;
+
+const pageCard = (top: string, face: string) =>
+  `linear-gradient(180deg, ${top} 0%, ${top} 15%, rgba(0,0,0,0.12) 15%, rgba(0,0,0,0.12) 16.2%, ${face} 16.2%, ${face} 100%)`;
+const buttonFace = (light: string, mid: string, dark: string) =>
+  `linear-gradient(180deg, ${light} 0%, ${mid} 50%, ${dark} 100%)`;
+
+const progressionLooks: Record<string, Look> = {
+  // The tag behind a pad's remaining price: a gold pill, the coin at its left.
+  PriceSign: { image: `${url(coin)}, ${buttonFace('#fff3c4', '#ffe07a', '#f0b93a')}`, tint: false },
+  // The level counter at the top: a blue pill with the star at its left.
+  LevelCounter: { image: `${url(star)}, ${buttonFace('#5ab6ff', '#2f86e0', '#1e5fb0')}`, tint: false },
+  // The level-up card: a gold header band over a cream face; the model's stage glows in it.
+  LevelUpPanel: { image: pageCard('#ffcf4a', '#fff6dd'), tint: false },
+  LevelUpModelView: { image: 'radial-gradient(closest-side at 50% 58%, #fffdf2 0%, #ffeab0 55%, rgba(255, 234, 176, 0) 100%)', tint: false },
+  LevelUpOk: { image: buttonFace('#8be05a', '#4cbb2c', '#2f8f1c'), tint: false },
+  // The upgrade page: a wooden-rimmed card, green buy buttons (grey when they cannot buy), a red close.
+  UpgradePanel: { image: pageCard('#7cc45a', '#fff6dd'), tint: false },
+  UpgradeButton: { image: buttonFace('#8be05a', '#4cbb2c', '#2f8f1c'), tint: false },
+  UpgradeButtonOff: { image: buttonFace('#d0d0d0', '#a9a9a9', '#858585'), tint: false },
+  UpgradeClose: { image: url(wrap(closeCross)), tint: false },
+  // The end page: a festive card with a gold band, an orange button.
+  EndPanel: { image: pageCard('#ff9f43', '#fff6dd'), tint: false },
+  EndButton: { image: buttonFace('#ffc46b', '#ff9626', '#e06a10'), tint: false },
+  FrameTimeOn: { image: url(wrap(`${pill('#43a047')}${stopwatch}`)), tint: false },
+  FrameTimeOff: { image: url(wrap(`${pill('#9e9e9e')}${stopwatch}${slash}`)), tint: false },
+};
+
+/** Words a pictured button shows when the game puts no text of its own over it. */
+export const buttonWords: Record<string, string> = { LevelUpOk: 'OK', EndButton: 'Keep playing' };
+
 export interface Look {
   image: string; // CSS background-image
   tint: boolean; // the element's colour shows as the background colour under the picture
@@ -361,6 +408,7 @@ export const looks: Record<string, Look> = Object.fromEntries(
   Object.entries(pictures).map(([name, text]) => [name, { image: url(text), tint: false }]),
 );
 looks.MoneyCounter = { image: moneyPill, tint: false };
+Object.assign(looks, progressionLooks);
 
 /** The backpack picture of the carried / capacity display, as a CSS background-image. */
 export const backpackImage = url(backpack);

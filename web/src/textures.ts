@@ -65,3 +65,23 @@ function decalMaterial(texture: THREE.Texture): THREE.MeshLambertMaterial {
   }
   return m;
 }
+
+/** Where a material's main texture sits, as the game last moved it: offset and tiling. */
+export interface TexturePlacement {
+  offset: [number, number];
+  scale: [number, number];
+}
+
+/**
+ * The main-texture placement of every material the scene draws with, by the material's name:
+ * a model whose surface scrolls (the waterfall's water) reads its material's entry each frame,
+ * whichever object of the scene carries that material.
+ */
+export const materialTextures = new Map<string, TexturePlacement>();
+
+/** Sets a texture's offset and tiling from the engine's (both keep v upward, as three.js does). */
+export function placeTexture(texture: THREE.Texture, placement: TexturePlacement | undefined): void {
+  if (!placement) return;
+  texture.offset.set(placement.offset[0], placement.offset[1]);
+  texture.repeat.set(placement.scale[0], placement.scale[1]);
+}

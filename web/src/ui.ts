@@ -6,7 +6,7 @@
 // Clips the host starts on the HUD reach it by name (playClips): "SignBounce" bounces the money
 // counter (pill, icon and amount as one), "CollectedPop" starts the floating "+ N$" label's rise.
 import type { UiElement } from './changes';
-import { backpackImage, lookOf } from './sprites';
+import { backpackImage, buttonWords, lookOf } from './sprites';
 
 const capacityText = /^\d+ \/ \d+$/;
 const maxedText = 'Maxed!';
@@ -15,6 +15,11 @@ const collectedText = /^\+ -?\d+\$$/;
 // The money counter: its pill, and what sits on it (the icon and the amount) bounce as one.
 const counterPill = 'MoneyCounter';
 const counterParts = new Set([counterPill, 'Money']);
+
+// Page cards: a card that appears pops in with everything drawn on it, about its centre.
+const pageCards = new Set(['LevelUpPanel', 'UpgradePanel', 'EndPanel']);
+// Buttons that pop in when they appear or come alive (the level-up page's OK after its wait).
+const poppingButtons = new Set(['LevelUpOk', 'EndButton']);
 
 const clamp01 = (v: number) => Math.min(Math.max(v ?? 0, 0), 1);
 
@@ -33,6 +38,11 @@ export class UiLayer {
 
   get count(): number {
     return this.nodes.size;
+  }
+
+  /** CSS pixels per device pixel (element rects are in device pixels). */
+  get cssPerDevicePixel(): number {
+    return this.ratio;
   }
 
   setRatio(cssPerDevicePixel: number): void {
@@ -66,6 +76,53 @@ export class UiLayer {
       node.remove();
       this.nodes.delete(id);
     }
+    this.wordButtons(elements);
+    const fresh = (e: UiElement) => this.nodes.get(e.id)?.dataset.shown === String(this.shows);
+    for (const e of elements) {
+      if (pageCards.has(e.sprite) && fresh(e)) this.animatePage(e, pageIn, 380);
+      if (poppingButtons.has(e.sprite)) {
+        const node = this.nodes.get(e.id)!;
+        const alive = e.interactable ? '1' : '0';
+        if (fresh(e) || node.dataset.alive !== alive) {
+          if (e.interactable) node.animate(buttonIn, { duration: 420, easing: 'ease-out' });
+        }
+        node.dataset.alive = alive;
+      }
+    }
+  }
+
+  /** The node drawing a UI element (null when it is not shown). */
+  nodeOf(id: number): HTMLDivElement | null {
+    return this.nodes.get(id) ?? null;
+  }
+
+  // A pictured button with no text of the game's over it shows its own words.
+  private wordButtons(elements: UiElement[]): void {
+    for (const e of elements) {
+      const words = buttonWords[e.sprite];
+      if (!words || (e.kind !== 'button' && e.kind !== 'image')) continue;
+      const node = this.nodes.get(e.id)!;
+      const labelled = elements.some((t) => t.kind === 'text' && t.text.trim() !== '' && inside(e, t));
+      node.textContent = labelled ? e.text : words;
+      node.classList.toggle('ui-worded', !labelled);
+    }
+  }
+
+  // Everything drawn on the card (it and what lies on it, after it in the draw order) plays the
+  // animation about the card's centre.
+  private animatePage(card: UiElement, frames: Keyframe[], duration: number, fill: FillMode = 'none'): void {
+    const k = this.ratio;
+    const cx = card.x + card.w / 2;
+    const cy = card.y + card.h / 2;
+    const from = this.elements.indexOf(card);
+    if (from < 0) return;
+    for (const e of this.elements.slice(from)) {
+      if (e !== card && !inside(card, e)) continue;
+      const node = this.nodes.get(e.id);
+      if (!node) continue;
+      node.style.transformOrigin = `${((cx - e.x) * k).toFixed(1)}px ${((e.y + e.h - cy) * k).toFixed(1)}px`;
+      node.animate(frames, { duration, easing: 'ease-out', fill });
+    }
   }
 
   /** Clips the host started this frame; the HUD's own are found by name. */
@@ -73,7 +130,20 @@ export class UiLayer {
     for (const [, clip] of clips) {
       if (clip === 'SignBounce') this.bounceCounter();
       else if (clip === 'CollectedPop') this.popLabel();
+      else if (clip === 'LevelUp_Close') this.closePage('LevelUpPanel');
+      else if (clip === 'LevelCounterPulse' || clip === 'LevelPulse') this.pulse('LevelCounter');
     }
+  }
+
+  // The card shrinks away with what is on it (the page deactivates when the clip ends).
+  private closePage(sprite: string): void {
+    const card = this.elements.find((e) => e.sprite === sprite);
+    if (card) this.animatePage(card, pageOut, 300, 'forwards');
+  }
+
+  private pulse(sprite: string): void {
+    const pill = this.elements.find((e) => e.sprite === sprite);
+    if (pill) this.animatePage(pill, pulse, 450);
   }
 
   // The pill and everything seated on it scale about the pill's centre.
@@ -149,6 +219,8 @@ export class UiLayer {
         s.backgroundImage = backpackImage;
       }
       node.textContent = e.text;
+      if (e.text === 'Level') node.dataset.word = e.text;
+      else delete node.dataset.word;
     } else if (e.kind === 'fill') {
       // A pictured bar is its picture cut at the fill (not squeezed), over whatever track lies
       // beneath; a plain one is the element's colour over the default dark track.
@@ -187,12 +259,38 @@ export class UiLayer {
       s.backgroundSize = '100% 100%';
       s.opacity = look.tint ? '' : String(clamp01(e.color[3] ?? 1));
       node.dataset.look = look.image ? e.sprite : 'neutral';
-      node.textContent = e.text;
+      // A camera's picture drawn into the element (views.ts) stays.
+      if (!node.querySelector(':scope > canvas')) node.textContent = e.text;
     }
   }
 }
 
 export type ClipStart = [number, string, boolean];
+
+const pageIn: Keyframe[] = [
+  { transform: 'scale(0.3)', opacity: 0 },
+  { transform: 'scale(1.06)', opacity: 1, offset: 0.65 },
+  { transform: 'scale(1)', opacity: 1 },
+];
+const pageOut: Keyframe[] = [
+  { transform: 'scale(1)', opacity: 1 },
+  { transform: 'scale(1.05)', opacity: 1, offset: 0.3 },
+  { transform: 'scale(0.2)', opacity: 0 },
+];
+const buttonIn: Keyframe[] = [
+  { transform: 'scale(0)', opacity: 0 },
+  { transform: 'scale(1.2)', opacity: 1, offset: 0.6 },
+  { transform: 'scale(0.95)', offset: 0.8 },
+  { transform: 'scale(1)', opacity: 1 },
+];
+const pulse: Keyframe[] = [{ transform: 'scale(1)' }, { transform: 'scale(1.25)', offset: 0.35 }, { transform: 'scale(1)' }];
+
+// Whether the centre of `e` lies in the rect of `box`.
+function inside(box: UiElement, e: UiElement): boolean {
+  const cx = e.x + e.w / 2;
+  const cy = e.y + e.h / 2;
+  return cx >= box.x && cx <= box.x + box.w && cy >= box.y && cy <= box.y + box.h;
+}
 
 // Restarts a CSS animation carried by a class.
 function restart(node: HTMLElement, name: string): void {
