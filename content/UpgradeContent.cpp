@@ -54,6 +54,8 @@ const Box kSpeedRow{.position = {0.0f, -220.0f}, .size = {800.0f, 300.0f}};
 const Box kRowName{.anchor = {0.0f, 0.5f}, .pivot = {0.0f, 0.5f}, .position = {24.0f, 50.0f}, .size = {420.0f, 90.0f}};
 const Box kRowHint{.anchor = {0.0f, 0.5f}, .pivot = {0.0f, 0.5f}, .position = {24.0f, -14.0f}, .size = {420.0f, 60.0f}};
 const Box kRowLevel{.anchor = {0.0f, 0.5f}, .pivot = {0.0f, 0.5f}, .position = {24.0f, -80.0f}, .size = {420.0f, 70.0f}};
+const Box kButtonCoin{.anchor = {0.0f, 0.5f}, .pivot = {0.0f, 0.5f}, .position = {18.0f, 0.0f}, .size = {72.0f, 64.0f}};
+constexpr float kPriceInset = 90.0f;  // the coin's room on the left of the price
 const Box kBuyButton{.anchor = {1.0f, 0.5f}, .pivot = {1.0f, 0.5f}, .position = {-16.0f, 0.0f}, .size = {300.0f, 150.0f}};
 
 constexpr int kTitleFontSize = 68;
@@ -121,11 +123,15 @@ Row AddRow(engine::GameObject& page, const Box& box, const RowTexts& texts, Simp
     Row built;
     built.level = &AddLabel(row, "Level", kRowLevel, "", kLevelFontSize);
     built.button = &AddButton(row, texts.buttonName, kBuyButton, "UpgradeButton", click, std::move(buy));
+    // The coin on the button's left, the price beside it.
+    auto& coin = AddBox(built.button->gameObject(), "Coin", kButtonCoin).gameObject().AddComponent<engine::Image>();
+    coin.sprite = "Money";
+    coin.raycastTarget = false;
     engine::GameObject& priceObject = built.button->gameObject().CreateChild("Price");
     auto& priceRect = priceObject.AddComponent<engine::RectTransform>();
     priceRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    priceRect.SetSizeDelta({0.0f, 0.0f});
-    priceRect.SetAnchoredPosition({0.0f, 0.0f});
+    priceRect.SetSizeDelta({-kPriceInset, 0.0f});
+    priceRect.SetAnchoredPosition({kPriceInset * 0.5f, 0.0f});
     built.price = &priceObject.AddComponent<engine::Text>();
     built.price->fontSize = kPriceFontSize;
     built.price->alignment = engine::Text::Alignment::MiddleCenter;
