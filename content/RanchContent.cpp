@@ -19,6 +19,7 @@
 #include "content/RanchLayers.h"
 #include "content/RanchLayout.h"
 #include "content/SplashContent.h"
+#include "content/StableContent.h"
 #include "content/UnlockContent.h"
 #include "content/UpgradeContent.h"
 #include "content/ViewConeContent.h"
@@ -183,6 +184,7 @@ void BuildRanchScene(engine::Scene& scene, const RanchContent& content)
                          {.wildHuntData = content.wildHunt.wildHuntData, .fieldOfView = &riderCone,
                           .throwInPastureSFX = content.audio.throwInPastureSFX, .huntRope = &riderRope,
                           .isRiding = true, .characterHeight = 2.4f});
+    AddHorseStable(scene, playerData, rider, content.tutorial.horseRider);  // the rider starts on its mat
 
     // The wild animals, after the characters: the first spawn pass finds the hunter.
     AddAnimalSpawner(scene, content.wildHunt, wildPoints, playerData, content.animals, content.tutorial);
@@ -201,6 +203,7 @@ RanchContent LoadRanchContent(engine::Application& app)
     content.animalSplash = &CreateAnimalSplashData(assets);
     content.wildHunt = CreateWildHuntContent(assets);
     AddMarketNavRegions(content.wildHunt.navMesh);  // pastures, fences and the cashier over the market floor
+    AddStableNavRegion(content.wildHunt.navMesh);
     content.animals = CreateAnimalContent(assets);
     content.pastures = CreatePastureContent(assets, content.animals);
     content.customers = CreateCustomerContent(assets);
