@@ -11,7 +11,8 @@
 const ViewConeTuning& HunterViewConeValues()
 {
     static const ViewConeTuning tuning{
-        .viewRadius = 7.0f,   // about a third of a phone screen's width of ground ahead
+        .viewRadius = 7.7f,   // about a third of a phone screen's width of ground ahead (7.3 m
+                              // before the hunter's chest, counted from the node behind it)
         .viewAngle = 70.0f,   // wide enough to pick an animal without aiming precisely
         .huntingCapacityAtOnce = 1,
         .targetMask = engine::LayerMask::GetMask({RanchLayers::Animal}),
@@ -20,9 +21,10 @@ const ViewConeTuning& HunterViewConeValues()
         .edgeResolveIterations = 4,  // the cut edge within 1/16 of a ray gap
         .edgeDstThreshold = 0.5f,
         .maskCutawayDst = 0.1f,
-        .nodePosition = {0.0f, 0.25f, 0.3f},  // just above the grass, before the feet: the drawn
-                                              // cone lies on the ground, and an animal close by
-                                              // is not seen at a steep downward angle
+        // Just above the grass, so the drawn cone lies on the ground and an animal close by is
+        // not seen at a steep downward angle; at the hunter's heels, so the cone is already
+        // 0.3 m wide under the body and an animal the hunter runs onto stays in sight.
+        .nodePosition = {0.0f, 0.1f, -0.4f},
     };
     return tuning;
 }
@@ -31,8 +33,11 @@ const ViewConeTuning& RiderViewConeValues()
 {
     static const ViewConeTuning tuning = [] {
         ViewConeTuning t = HunterViewConeValues();
-        t.viewRadius = 8.5f;  // the rider sits higher and moves faster
-        t.nodePosition = {0.0f, 0.25f, 0.8f};  // before the horse's forelegs
+        // The rider sits higher and moves faster: 9.3 m before the horse's middle. The node sits
+        // at the horse's tail, so an animal under the horse (its turning circle is about a metre)
+        // is inside the cone, which is 0.8 m wide either side under the saddle.
+        t.viewRadius = 10.5f;
+        t.nodePosition = {0.0f, 0.1f, -1.2f};
         return t;
     }();
     return tuning;

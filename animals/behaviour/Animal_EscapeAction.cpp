@@ -7,6 +7,8 @@
 #include "animals/AnimalData.h"
 #include "animals/AnimalValues.h"
 #include "core/agent/Agent.h"
+#include "core/events/GameEventsManager.h"
+#include "core/events/OnHunterInitializationEvent.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/Application.h"
 #include "engine/app/Time.h"
@@ -18,6 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "hunting/hunter/Hunter.h"
 
 namespace {
 
@@ -49,6 +52,18 @@ Vector3 AwayFromHunter(const Agent& agent)
     return (agent.transform().position() - HunterPosition(agent)).Normalized();
 }
 
+// The animal runs from the character the player has now: the stable may have parked the one it
+// was given at set-up. Nobody answering (no character alive) keeps what it had.
+void TakeActiveHunter(AnimalValues& values)
+{
+    if (!GameEventsManager::Instance()) return;
+    Hunter* active = OnHunterInitializationEvent::Invoke();
+    if (!active || active == values.hunter) return;
+    values.hunter = active;
+    values.hunterTransform = &active->transform();
+    values.hunterBackTransform = active->HunterBackTransform();
+}
+
 bool Running(const std::optional<Timer>& timer) { return timer && !timer->IsTimerElapseCompleted(); }
 
 float Uniform(Agent& agent, const engine::Vector2& range) { return agent.app().random().Range(range.x, range.y); }
@@ -59,6 +74,7 @@ void Animal_EscapeAction::OnStateEnter(Agent& agent)
 {
     AnimalValues& values = *agent.animalValues;
     const AnimalData& data = *values.data;
+    TakeActiveHunter(values);
     agent.myAnimator->SetBool("IsWalking", false);
     agent.myAnimator->SetBool("IsRunning", true);
     agent.navMeshAgent->ResetPath();
@@ -84,6 +100,8 @@ void Animal_EscapeAction::OnStateExit(Agent&) {}
 void Animal_EscapeAction::Act(Agent& agent)
 {
     AnimalValues& values = *agent.animalValues;
+    // The characters swapped during the flight: the parked one is switched off.
+    if (values.hunter && !values.hunter->isActiveAndEnabled()) TakeActiveHunter(values);
     UpdateTimers(agent);
     const Vector3 away = AwayFromHunter(agent);
     Vector3 dir = values.isEscapeEdgeTurnHappened || values.isDetectedJumpPointOnEscape

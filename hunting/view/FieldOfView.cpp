@@ -55,6 +55,20 @@ void FieldOfView::StopFOV()
         if (seen.life) seen.catchable->OnEscapedFromHunter();
 }
 
+void FieldOfView::OnDisable()
+{
+    // Switched off with its character (the stable parks it): what it saw is let go, so nothing
+    // keeps fleeing from, or being caught by, a hunter who is no longer there. At teardown every
+    // animal is already inactive and is left alone.
+    for (const SeenCatchable& seen : lastFrameTargetsColliderHelper) {
+        if (!seen.life) continue;
+        const engine::Collider* collider = seen.catchable->MyCollider();
+        if (collider && collider->gameObject().activeInHierarchy()) seen.catchable->OnEscapedFromHunter();
+    }
+    lastFrameTargetsColliderHelper.clear();
+    lastTargetedColliders.clear();
+}
+
 void FieldOfView::StopFOVVisuals()
 {
     if (renderer) renderer->SetEnabled(false);

@@ -4,6 +4,9 @@
 // tells each one through ICatchable what it is this frame, and draws the cone as a flat mesh
 // cut where obstacles block the view (in LateUpdate, after every frame update).
 //
+// Switched off (its character parked), it lets go of everything it saw: those animals are told
+// they escaped and the target table is emptied.
+//
 // Obstacle rays ignore trigger volumes: a trigger never hides an animal. The first frame starts
 // scanning unless StopFOV came first (a character enabled with a full backpack stays stopped).
 #include <functional>
@@ -81,6 +84,7 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    void OnDisable() override;
 
 private:
     void FindVisibleTargets();
