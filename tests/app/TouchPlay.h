@@ -17,7 +17,9 @@
 #include "content/RanchLayout.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/scene/GameObject.h"
 #include "player/movement/CharacterMovment.h"
+#include "progression/unlock/Unlocker.h"
 #include "ranch/pasture/PastureHandler.h"
 
 namespace touch_play {
@@ -134,6 +136,56 @@ bool RunUntil(GameHost& host, Done done, double most)
         host.Frame(GameHost::kFrameSeconds);
     }
     return true;
+}
+
+// A button of the `ui` reply tapped in the middle of its rectangle, as a finger would; false when
+// no such button is drawn.
+inline bool TapButton(GameHost& host, const std::string& name)
+{
+    const nlohmann::json ui = nlohmann::json::parse(host.UiJson());
+    for (const auto& entry : ui.at("ui")) {
+        if (entry.at("kind") != "button" || entry.at("name") != name) continue;
+        const auto& r = entry.at("rect");
+        const float x = r[0].get<float>() + r[2].get<float>() * 0.5f, y = r[1].get<float>() + r[3].get<float>() * 0.5f;
+        host.PointerDown(0, x, y);
+        host.Frame(GameHost::kFrameSeconds);
+        host.PointerUp(0, x, y);
+        host.Frame(GameHost::kFrameSeconds);
+        return true;
+    }
+    return false;
+}
+
+inline bool ButtonShown(const GameHost& host, const std::string& name)
+{
+    const nlohmann::json ui = nlohmann::json::parse(host.UiJson());
+    for (const auto& entry : ui.at("ui"))
+        if (entry.at("kind") == "button" && entry.at("name") == name) return true;
+    return false;
+}
+
+inline nlohmann::json OpenPage(const GameHost& host) { return nlohmann::json::parse(host.StateJson()).at("page"); }
+
+// Waits for the level-up page an unlock opens, then taps its OK button once it has come in; true
+// once the page has closed (the joystick works again).
+inline bool CloseLevelUpPage(GameHost& host)
+{
+    if (!RunUntil(host, [&] { return OpenPage(host) == "levelUp"; }, 3.0)) return false;
+    if (!RunUntil(host, [&] { return ButtonShown(host, "LevelUpOkButton"); }, 6.0)) return false;
+    if (!TapButton(host, "LevelUpOkButton")) return false;
+    return RunUntil(host, [&] { return OpenPage(host).is_null(); }, 3.0);
+}
+
+// A pasture bought outright, for scenarios about what comes after: its pad takes the whole price
+// and completes as if the player had paid it, then the level-up page is closed.
+inline bool BuyPasture(GameHost& host, int index)
+{
+    PastureHandler& pasture = PastureAt(host, index);
+    Unlocker* pad = pasture.unlockerObject ? pasture.unlockerObject->GetComponent<Unlocker>() : nullptr;
+    if (!pad) return false;
+    pad->SetPaidPrice(pad->unlockPrice);
+    pad->OnPriceCompletlyPaid();
+    return pasture.IsThisAvailable() && CloseLevelUpPage(host);
 }
 
 // For failure messages: where the hunter is and the game's state.

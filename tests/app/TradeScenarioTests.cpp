@@ -75,7 +75,7 @@ TEST(TradeScenarioTest, CowsUnloadedAtTheGateAreBoughtPaidAtTheCashierCollectedA
     host.Restart();
     host.Run(1.0);
     PastureHandler& cows = PastureAt(host, 0);
-    cows.UnLock();
+    ASSERT_TRUE(BuyPasture(host, 0)) << Where(host);
     const Places places = ReadPlaces(host);
     const int cashBefore = Cash(host);
 
@@ -129,8 +129,7 @@ TEST(TradeScenarioTest, OverALongRunTheCashTakenIsWhatTheServedOrdersCostAndEver
 {
     const std::unique_ptr<GameHost> game = StartGame(10);
     GameHost& host = *game;
-    PastureHandler& cows = PastureAt(host, 0);
-    cows.UnLock();
+    ASSERT_TRUE(BuyPasture(host, 0)) << Where(host);
     const Places places = ReadPlaces(host);
     const int cashBefore = Cash(host);
     CashStackHandler* cashier = CashStackHandler::Instance();

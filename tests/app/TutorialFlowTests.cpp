@@ -73,7 +73,7 @@ TEST(TutorialFlowTest, ANewPlayerIsGuidedFromTheFirstPastureToTheSecondThroughCa
     EXPECT_TRUE(GuidePointsAt(&cows.transform()));
 
     // Paying the pad unlocks the pasture; the first catch starts on the oldest cow the spawner marked.
-    cows.UnLock();
+    ASSERT_TRUE(BuyPasture(host, 0)) << Where(host);
     ASSERT_EQ(Step(), 1);
     const auto marked = [&]() -> const std::vector<Animal*>& { return spawner->tutorialAnimalsInField.at(AnimalKind::Cow); };
     ASSERT_FALSE(marked().empty()) << host.AnimalsJson();
