@@ -43,9 +43,14 @@ bool Unlocker::canPlayerPayThePrice() const { return playerData->cashEntity->Get
 void Unlocker::Start()
 {
     if (PaidPrice() == unlockPrice) {
-        // Bought in an earlier game: its list ran then.
-        hasUnlocked_ = true;
-        gameObject().SetActive(false);
+        // Bought in an earlier game. Its list ran then, unless the game was closed in the quarter
+        // second between the last throw and the unlock: the money is gone, so it runs now.
+        if (IsUnlockListDone()) {
+            hasUnlocked_ = true;
+            gameObject().SetActive(false);
+        } else {
+            OnPriceCompletlyPaid();
+        }
     } else if (PasturePriceSignHandler* signs = PasturePriceSignHandler::Instance(); signs && priceTagTr) {
         priceSign = signs->SpawnPsaturePrice(*priceTagTr, unlockPrice - PaidPrice());
     }
@@ -140,11 +145,17 @@ void Unlocker::OnPriceCompletlyPaid()
 {
     if (!hasUnlocked_) {
         hasUnlocked_ = true;
+        app().store().SetInt(GameManager::GetSaveKey(saveKey + kUnlockDoneSuffix), 1);  // in the same frame's writes
         const std::vector<std::function<void()>> unlock = onUnlockEvent;  // a call may change the list
         for (const std::function<void()>& call : unlock)
             if (call) call();
     }
     gameObject().SetActive(false);
+}
+
+bool Unlocker::IsUnlockListDone() const
+{
+    return app().store().GetInt(GameManager::GetSaveKey(saveKey + kUnlockDoneSuffix), 0) == 1;
 }
 
 void Unlocker::OnDisable()

@@ -33,6 +33,9 @@ class Unlocker : public engine::Component, public engine::ITriggerListener, publ
 public:
     static constexpr float kStayTime = 3.0f;             // standing time over which the throws grow
     static constexpr float kUnlockDelay = 0.25f;         // from the last throw to the unlock
+    // Saved beside the paid amount once the unlock list has run, so a game closed between the
+    // last throw and the unlock still unlocks on its next start.
+    static constexpr const char* kUnlockDoneSuffix = "Done";
     static constexpr const char* kPlayerTag = "Player";
 
     // Designer references and values.
@@ -66,6 +69,7 @@ public:
     // One throw.
     void CreateMoney();
     void OnPriceCompletlyPaid();
+    bool IsUnlockListDone() const;
 
     void Start() override;
     void OnDisable() override;

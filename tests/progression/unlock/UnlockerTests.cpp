@@ -185,6 +185,7 @@ TEST_F(UnlockerTest, PaidInFullItUnlocksOnceAQuarterSecondLaterAndHides)
 TEST_F(UnlockerTest, ARestartShowsWhatIsLeftAndAPaidPadHidesWithoutItsList)
 {
     store().SetInt(Key("Unlocker_Pasture0"), 100);   // paid in full earlier
+    store().SetInt(Key("Unlocker_Pasture0Done"), 1);  // and its pasture opened then
     store().SetInt(Key("Unlocker_Pasture1"), 750);   // 1250 still to pay
     SetCash(300);
     Load();
@@ -221,3 +222,17 @@ TEST_F(UnlockerTest, TheSignFollowsItsPadOnTheScreen)
 }
 
 }  // namespace
+
+// A game closed in the quarter second between the last throw and the unlock has taken the whole
+// price: on the next start the pad runs its list once and hides.
+TEST_F(UnlockerTest, APadPaidInFullWhoseListNeverRanRunsItOnTheNextStart)
+{
+    store().SetInt(Key("Unlocker_Pasture0"), 100);
+    SetCash(300);
+    Load();
+    EXPECT_EQ(unlockCalls[0], 1);
+    EXPECT_FALSE(Pad(0).gameObject().activeSelf());
+    EXPECT_EQ(Pad(0).priceSign, nullptr);
+    EXPECT_EQ(store().GetInt(Key("Unlocker_Pasture0Done"), 0), 1);
+    EXPECT_EQ(Cash(), 300) << "nothing is charged again";
+}
