@@ -1,7 +1,8 @@
 // The level-up page in the running ranch, by touch: a fresh game's first unlock opens the page on
 // level 1 with the cows, the page keeps the settings gear and the joystick from the player, OK
 // can be tapped once it has come up, and the HUD counter shows the level after the page closed.
-// Every kind has its page model, drawn with the model of the kind's wild animals.
+// On a phone the page and its texts lie on the screen. Every kind has its page model, drawn with
+// the model of the kind's wild animals.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,7 +13,9 @@
 #include "animals/AnimalInfo.h"
 #include "animals/agent/Animal.h"
 #include "app/host/GameHost.h"
+#include "app/host/RenderSnapshotBuilder.h"
 #include "content/AnimalContent.h"
+#include "core/events/OpenLevelUpPageEvent.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -128,4 +131,42 @@ TEST(LevelUpRanchTest, EveryKindHasAPageModelDrawnLikeItsWildAnimalsAndTheModelC
     EXPECT_NE(main, swing->myCamera);
     EXPECT_TRUE(main->targetTexture.empty()) << "the main camera draws to the screen";
     EXPECT_EQ(swing->myCamera->targetTexture, "LevelUpModelView");
+}
+
+TEST(LevelUpRanchTest, OnAPhoneThePageAndEachKindsNameFitTheScreen)
+{
+    constexpr int kWidth = 1170, kHeight = 2532;  // a 390 x 844 phone at 3 pixels a point
+    GameHost host(std::make_unique<engine::MemoryStore>(), 5, kWidth, kHeight);
+    host.Run(1.0);
+    PasturesHandler::Instance()->allPastures.at(0)->UnLock();
+    host.Run(4.0);  // the page with its OK button
+    for (const AnimalKindTuning& kind : AnimalKindTunings()) {
+        SCOPED_TRACE(kind.name);
+        OpenLevelUpPageEvent::Invoke(host.content().animals.InfoOf(kind.kind));
+        host.Frame(GameHost::kFrameSeconds);
+        RenderSnapshot snapshot;
+        BuildRenderSnapshot(host, snapshot);
+        // The page's pieces: what is drawn over its full-screen shade.
+        std::size_t first = snapshot.ui.size();
+        for (std::size_t i = 0; i < snapshot.ui.size() && first == snapshot.ui.size(); ++i) {
+            const SnapshotUiElement& e = snapshot.ui[i];
+            if (e.sprite.empty() && e.text.empty() && e.color.a < 1.0f && e.width >= kWidth - 0.5f) first = i + 1;
+        }
+        ASSERT_LT(first, snapshot.ui.size()) << "no shade";
+        bool nameShown = false;
+        for (std::size_t i = first; i < snapshot.ui.size(); ++i) {
+            const SnapshotUiElement& e = snapshot.ui[i];
+            SCOPED_TRACE("'" + e.sprite + e.text + "'");
+            EXPECT_GE(e.x, -0.5f);
+            EXPECT_GE(e.y, -0.5f);
+            EXPECT_LE(e.x + e.width, kWidth + 0.5f);
+            EXPECT_LE(e.y + e.height, kHeight + 0.5f);
+            if (e.text.empty()) continue;
+            // About 0.6 em a letter in the HUD's bold face.
+            EXPECT_LE(0.6f * float(e.fontSize) * float(e.text.size()), e.width);
+            EXPECT_LE(float(e.fontSize), e.height);
+            if (e.text == kind.name) nameShown = true;
+        }
+        EXPECT_TRUE(nameShown);
+    }
 }
