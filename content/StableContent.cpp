@@ -58,7 +58,7 @@ const StableTuning& DefaultStableTuning()
 {
     static const StableTuning tuning{
         .key = "HorseStable",
-        .levelAvailability = 3,
+        .levelAvailability = 2,  // with the second pasture, beside the upgrade point: the tutorial's last two steps
         .stationActivationTime = 1.0f,  // long enough that riding across the mat does not swap
     };
     return tuning;

@@ -38,6 +38,13 @@
 #include "ranch/pasture/PastureHandler.h"
 #include "ranch/pasture/UnloadActionsStation.h"
 #include "tutorial/TutorialManager.h"
+#include "hunting/stable/HorseStable.h"
+#include "hunting/stable/StableActionStation.h"
+#include "progression/unlock/Unlocker.h"
+#include "progression/unlock/WorldExitHandler.h"
+#include "progression/unlock/WorldExitPageHandler.h"
+#include "progression/upgrade/UpgradeActionStation.h"
+#include "progression/upgrade/UpgradeHandler.h"
 #include "engine/random/ByteSource.h"
 
 namespace {
@@ -115,6 +122,29 @@ std::vector<PastureHandler*> PasturesOf(const engine::Scene& scene)
 std::string KindOf(const PastureHandler& pasture)
 {
     return pasture.data && pasture.data->animalInfo ? pasture.data->animalInfo->animalName : std::string();
+}
+
+// The page open on the HUD, by its object's name, the one drawn on top first; null when none is.
+Json OpenPage(const engine::Scene& scene)
+{
+    static const std::pair<const char*, const char*> kPages[] = {
+        {"EndPage", "end"}, {"LevelUpPage", "levelUp"}, {"UpgradePage", "upgrade"}, {"SettingPanel", "settings"}};
+    for (const auto& [object, page] : kPages)
+        if (scene.Find(object)) return page;  // only active objects are found
+    return nullptr;
+}
+
+// A pay pad's price still to pay.
+int RemainingPrice(const Unlocker& pad) { return pad.unlockPrice - pad.PaidPrice(); }
+
+const Unlocker* PadOf(const PastureHandler& pasture)
+{
+    return pasture.unlockerObject ? pasture.unlockerObject->GetComponent<Unlocker>() : nullptr;
+}
+
+const Unlocker* ExitPad(const WorldExitHandler& exit)
+{
+    return exit.unlocker ? exit.unlocker->GetComponent<Unlocker>() : nullptr;
 }
 
 // Keeps the shuffles' stream apart from the game's own generator, which shares the seed.
@@ -258,11 +288,26 @@ std::string GameHost::StateJson() const
             entry["capacity"] = pasture->data ? pasture->data->pastureCapacity : 0;
             entry["queued"] = queued;
             entry["customers"] = own;
+            if (const Unlocker* pad = PadOf(*pasture)) entry["price"] = RemainingPrice(*pad);
             list.push_back(entry);
         }
         state["pastures"] = list;
     }
     if (const TutorialManager* tutorial = TutorialManager::Instance()) state["tutorialStep"] = tutorial->CurrentTutorialStep();
+    if (app_->hasScene()) {
+        const engine::Scene& scene = app_->activeScene();
+        if (scene.FindObjectOfType<engine::Canvas>()) state["page"] = OpenPage(scene);  // a scene with a HUD
+        // The world exit: whether its pad shows, what is left to pay and whether it was ever reached.
+        if (const WorldExitHandler* exit = scene.FindObjectOfType<WorldExitHandler>(true)) {
+            const Unlocker* pad = ExitPad(*exit);
+            const WorldExitPageHandler* page = scene.FindObjectOfType<WorldExitPageHandler>(true);
+            Json entry = Json::object();
+            entry["shown"] = exit->unlocker != nullptr && exit->unlocker->activeInHierarchy();
+            entry["price"] = pad ? RemainingPrice(*pad) : 0;
+            entry["reached"] = page != nullptr && page->IsExitReached();
+            state["exit"] = entry;
+        }
+    }
     // Still to come here: "wild": {"Cow": n, ...}, the live wild animals per kind.
     if (!pastures.empty()) {
         Json list = Json::array();
@@ -320,9 +365,21 @@ std::string GameHost::KeysJson() const
                 entry["unlocked"] = pasture->data ? Json(GameManager::GetSaveKey(pasture->data->saveKey)) : Json(nullptr);
                 entry["count"] = countKey;
                 entry["pad"] = countKey + "Unlocker";
+                if (const Unlocker* pad = PadOf(*pasture)) entry["paid"] = GameManager::GetSaveKey(pad->saveKey);
                 list.push_back(entry);
             }
             keys["pastures"] = list;
+        }
+        const engine::Scene& scene = app_->activeScene();
+        if (const UpgradeHandler* upgrade = scene.FindObjectOfType<UpgradeHandler>(true))
+            keys["upgrade"] = GameManager::GetSaveKey(upgrade->key);
+        if (const HorseStable* stable = scene.FindObjectOfType<HorseStable>(true))
+            keys["stable"] = GameManager::GetSaveKey(stable->key);
+        if (const WorldExitHandler* exit = scene.FindObjectOfType<WorldExitHandler>(true)) {
+            Json entry = Json::object();
+            if (const Unlocker* pad = ExitPad(*exit)) entry["paid"] = GameManager::GetSaveKey(pad->saveKey);
+            entry["reached"] = GameManager::GetSaveKey(WorldExitPageHandler::kExitReachedKey);
+            keys["exit"] = entry;
         }
     }
     return Dump(keys);
@@ -360,7 +417,13 @@ std::string GameHost::PlacesJson() const
         const auto* volume = collector->gameObject().GetComponent<engine::Collider>();
         places["collector"] = PlaceJson(volume ? volume->bounds().center() : collector->transform().position());
     }
-    // Still to come, each an [x, z] pair: "upgrade", "stable", "exit".
+    // The upgrade point's mat, the stable's mat and the world exit's pad, whether showing or not.
+    if (const auto* upgrade = scene.FindObjectOfType<UpgradeActionStation>(true))
+        places["upgrade"] = PlaceJson(upgrade->transform().position());
+    if (const auto* stable = scene.FindObjectOfType<StableActionStation>(true))
+        places["stable"] = PlaceJson(stable->transform().position());
+    if (const WorldExitHandler* exit = scene.FindObjectOfType<WorldExitHandler>(true))
+        if (exit->unlocker) places["exit"] = PlaceJson(exit->unlocker->transform().position());
     return Dump(places);
 }
 

@@ -64,13 +64,16 @@ public:
     // written in their shortest form that reads back as the same float, so output repeats byte
     // for byte.
     // The player's state: time, frame, level, cash, capacity, carried, player, pastures
-    // ({"index","kind","unlocked","pad","count","capacity","queued","customers"} by index),
-    // tutorialStep, wild, customers ({"pasture","state","x","z"}), notes (banknotes waiting at the
-    // money collector).
+    // ({"index","kind","unlocked","pad","count","capacity","queued","customers","price"} by index;
+    // price: what its pad still asks), tutorialStep, page (the open page: "end", "levelUp",
+    // "upgrade", "settings" or null), exit ({"shown","price","reached"}), wild, customers
+    // ({"pasture","state","x","z"}), notes (banknotes waiting at the money collector).
     std::string StateJson() const;
     // The whole store as one JSON object, keys in byte order.
     std::string StoreJson() const;
-    // The store keys of the player's entities, then each pasture's {"index","unlocked","count","pad"}.
+    // The store keys of the player's entities, each pasture's {"index","unlocked","count","pad","paid"}
+    // (paid: what its pad has taken so far), then upgrade (the upgrade point shown), stable (the
+    // stable shown) and exit ({"paid","reached"}).
     std::string KeysJson() const;
     // The scene's key places as [x, z]: wild, pastures ({"index","kind","gate","pad"}: the unload
     // station and the pay pad), cashier (its station), collector (the centre of its volume),

@@ -194,9 +194,11 @@ const std::vector<Command>& Commands()
          DragCommand},
         {"state", {}, R"({"do":"state"})",
          "print the game's state: time, frame, level, cash, capacity, carried, player, pastures,\n"
-         "tutorialStep, wild, customers, notes (fields of systems not in the game yet are absent).\n"
-         "pastures, by index: {\"index\",\"kind\",\"unlocked\",\"pad\" (its pay pad shows),\"count\"\n"
-         "(the saved count),\"capacity\",\"queued\" (arrived, waiting for sale),\"customers\" (alive)};\n"
+         "tutorialStep, page, exit, wild, customers, notes (fields of systems not in the game yet are\n"
+         "absent). pastures, by index: {\"index\",\"kind\",\"unlocked\",\"pad\" (its pay pad shows),\n"
+         "\"count\" (the saved count),\"capacity\",\"queued\" (arrived, waiting for sale),\"customers\"\n"
+         "(alive),\"price\" (what its pad still asks)}; page: the open page, \"end\", \"levelUp\",\n"
+         "\"upgrade\", \"settings\" or null; exit: {\"shown\" (its pad shows),\"price\",\"reached\"};\n"
          "customers, the live ones: {\"pasture\" (its index),\"state\" (the state's name),\"x\",\"z\"};\n"
          "notes: the banknotes waiting at the money collector",
          StateCommand},
@@ -218,7 +220,9 @@ const std::vector<Command>& Commands()
         {"keys", {}, R"({"do":"keys"})",
          "print the store keys of the player's entities: cash, level, capacity, capacityUpgrade, speed,\n"
          "speedUpgrade, animals (the stem before each kind's name), and pastures, by index:\n"
-         "{\"index\",\"unlocked\",\"count\",\"pad\"} (set them before a restart to start from there)",
+         "{\"index\",\"unlocked\",\"count\",\"pad\",\"paid\" (what its pad has taken)}, upgrade (the\n"
+         "upgrade point shown), stable (the stable shown), exit: {\"paid\",\"reached\"} (set them before\n"
+         "a restart to start from there)",
          KeysCommand},
         {"animals", {}, R"({"do":"animals"})",
          "print the live animals: {\"animals\":[{\"kind\",\"x\",\"y\",\"z\",\"state\",\"wild\"}]}", AnimalsCommand},
