@@ -2,7 +2,8 @@
 // phone, 390×844 CSS pixels at 3 device pixels each, with touch. Serves build/web on a free
 // localhost port, then checks loading, drawing, touch input, storage and error reporting, and
 // measures frame times. Screenshots and the figures go to build/web-test/.
-//   node web/test/browser.test.mjs [--root build/web] [--out build/web-test] [--chromium PATH]
+//   node web/test/browser.test.mjs [--root build/web] [--out build/web-test] [--chromium PATH] [--only WORDS]
+// (--only runs just the checks whose names hold WORDS, for working on one of them.)
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -14,11 +15,11 @@ import { decodePng } from './png.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '../..');
-const options = { root: path.join(repo, 'build/web'), out: path.join(repo, 'build/web-test'), chromium: '/usr/bin/chromium' };
+const options = { root: path.join(repo, 'build/web'), out: path.join(repo, 'build/web-test'), chromium: '/usr/bin/chromium', only: '' };
 for (let i = 2; i < process.argv.length; ++i) {
   const key = process.argv[i].replace(/^--/, '');
   if (!(key in options)) throw new Error(`unknown argument ${process.argv[i]}`);
-  options[key] = path.resolve(process.argv[++i]);
+  options[key] = key === 'only' ? process.argv[++i] : path.resolve(process.argv[++i]);
 }
 
 const PHONE = { width: 390, height: 844, scale: 3 };
@@ -31,6 +32,7 @@ const consoleErrors = [];
 const figures = {};
 
 async function check(name, body) {
+  if (options.only && !name.includes(options.only)) return;
   const start = Date.now();
   const took = () => `(${((Date.now() - start) / 1000).toFixed(1)} s)`;
   try {
@@ -435,6 +437,157 @@ async function checkMarketTrade(browser, url) {
   });
 }
 
+// Walks the active character by touch onto a place and lets go there, coming back if a slow
+// phone carried it past (the push eases off as the place comes near). Answers the last view.
+async function walkOnto(cdp, page, [x, z], within = 0.6) {
+  const away = (v) => Math.hypot(x - v.state.player.x, z - v.state.player.z);
+  let view = await nextFrame(page);
+  for (let attempt = 0; attempt < 6 && !view.error && view.state.player && away(view) > within; ++attempt) {
+    view = await walkByTouch(cdp, page, { aim: () => [x, z], done: (v) => away(v) <= within * 0.6, seconds: 30, reach: (d) => Math.min(80, Math.max(18, d * 9)) });
+    for (let i = 0; i < 10 && !view.error; ++i) view = await nextFrame(page); // the stop
+  }
+  expect(!view.error, `the page shows an error: ${view.error}`);
+  expect(view.state.player && away(view) <= within, `the player did not stop on (${x}, ${z}): ${JSON.stringify(view.state.player)}`);
+  return view;
+}
+
+// The share of the canvas's pixels that something was drawn on (not left transparent).
+function drawnShare(page, target) {
+  return page.evaluate((name) => {
+    const canvas = document.querySelector(`canvas.ui-view[data-view="${name}"]`);
+    if (!canvas) return -1;
+    const copy = document.createElement('canvas');
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const g = copy.getContext('2d');
+    g.drawImage(canvas, 0, 0);
+    const { data } = g.getImageData(0, 0, copy.width, copy.height);
+    let drawn = 0;
+    for (let i = 3; i < data.length; i += 4) if (data[i] > 0) ++drawn;
+    return drawn / (data.length / 4);
+  }, target);
+}
+
+// The progression on a phone of its own. A fresh save with cash: the thumb walks the hunter onto
+// the cow pasture's pay pad and lets go; standing still pays it note by note (the price sign's
+// digits fall) until the pad goes; the level-up page opens with the kind's name and the cow
+// turning in its picture; OK, once it shows, closes the page and the level counter shows 1.
+// Then, at the stable's level with the stable open, the thumb walks to the stable's mat and
+// stands until the rider takes over (the horse rider drawn, the hunter on foot gone), rides a
+// little, and comes back to the mat to get off again.
+async function checkProgression(browser, url) {
+  await check('paying the first pad by standing on it opens the level-up page with the cow turning in it, OK closes it and the counter shows 1; the stable\'s mat swaps the hunter for the rider and back', async () => {
+    const context = await browser.newContext({
+      viewport: { width: PHONE.width, height: PHONE.height },
+      deviceScaleFactor: PHONE.scale,
+      isMobile: true,
+      hasTouch: true,
+    });
+    try {
+      const page = await context.newPage();
+      watch(page);
+      const cdp = await context.newCDPSession(page);
+      await page.goto(`${url}?seed=11`);
+      await waitReady(page);
+      const keys = await page.evaluate(() => window.lasso.keys());
+      await page.evaluate((key) => window.lasso.setStoreInt(key, 100), keys.cash);
+      await page.reload();
+      await waitReady(page);
+      await waitFrames(page, 3); // the boot scene hands over to the ranch
+
+      const pad = (await page.evaluate(() => window.lasso.places())).pastures?.[0]?.pad;
+      expect(pad, 'no pay pad among the places');
+      let view = await nextFrame(page);
+      const price = view.state.pastures?.[0]?.price;
+      expect(view.state.level === 0 && view.state.pastures[0].pad && price > 0 && view.state.cash >= price,
+        `not a fresh game before an open pad it can pay: ${JSON.stringify({ level: view.state.level, cash: view.state.cash, pasture: view.state.pastures?.[0] })}`);
+      const signText = () => page.evaluate(() => [...document.querySelectorAll("#ui > [data-over='PriceSign']")].map((n) => n.textContent));
+      expect((await signText()).includes(String(price)), `no price sign shows ${price}: ${JSON.stringify(await signText())}`);
+
+      // Onto the pad; standing still pays it. The page reads the sign's digits every frame.
+      await page.evaluate(() => {
+        window.signDigits = new Set();
+        const read = () => {
+          for (const n of document.querySelectorAll("#ui > [data-over='PriceSign']"))
+            if (/^\d+$/.test(n.textContent)) window.signDigits.add(Number(n.textContent));
+          requestAnimationFrame(read);
+        };
+        read();
+      });
+      view = await walkOnto(cdp, page, pad, 0.9);
+      const until = view.state.time + 30;
+      while (!view.error && view.state.pastures[0].pad && view.state.time < until) view = await nextFrame(page);
+      const digits = await page.evaluate(() => [...window.signDigits]);
+      expect(!view.state.pastures[0].pad && view.state.pastures[0].unlocked,
+        `standing on the pad did not pay it off in 30 s: ${JSON.stringify(view.state.pastures[0])}, cash ${view.state.cash}`);
+      const between = digits.filter((d) => d > 0 && d < price);
+      expect(between.length > 0, `the sign's digits never fell between ${price} and 0: it showed ${JSON.stringify(digits)}`);
+      expect(view.state.cash === 100 - price, `the cash is ${view.state.cash} after paying ${price} of 100`);
+
+      // The level-up page: the kind's name, the cow drawn in its picture.
+      await page.waitForFunction(() => window.lasso.page() === 'levelUp' || window.lasso.error, null, { timeout: 20000, polling: 100 });
+      await page.waitForFunction(() => (window.lasso.views().LevelUpModelView ?? 0) > 3 || window.lasso.error, null, { timeout: 20000, polling: 100 });
+      const texts = await page.evaluate(() => window.lasso.ui().filter((e) => e.kind === 'text').map((e) => e.text));
+      expect(texts.includes('Cow'), `the level-up page does not name the cow: ${JSON.stringify(texts)}`);
+      const share = await drawnShare(page, 'LevelUpModelView');
+      expect(share > 0.03, `the model's picture is blank (${(share * 100).toFixed(1)}% of it drawn)`);
+      const rect = await page.evaluate(() => window.lasso.viewRect('LevelUpModelView'));
+      expect(rect && rect.width > 100 && rect.height > 100, `the model's picture is ${JSON.stringify(rect)} on the page`);
+      await page.screenshot({ path: path.join(options.out, 'phone-level-up-model.png'), clip: rect });
+
+      // OK comes alive after its wait; a tap closes the page and the counter turns to 1.
+      await page.waitForFunction(() => window.lasso.ui().some((e) => e.sprite === 'LevelUpOk' && e.interactable) || window.lasso.error,
+        null, { timeout: 30000, polling: 100 });
+      await waitFrames(page, 20); // the button's pop-in
+      await screenshot(page, 'phone-level-up.png');
+      const ok = await uiElement(page, 'LevelUpOk');
+      await tap(cdp, page, ok.cssX + ok.cssW / 2, ok.cssY + ok.cssH / 2);
+      await page.waitForFunction(() => window.lasso.page() === null || window.lasso.error, null, { timeout: 20000, polling: 100 });
+      await page.waitForFunction(() => [...document.querySelectorAll("#ui > [data-over='LevelCounter']")].some((n) => n.textContent === '1') || window.lasso.error,
+        null, { timeout: 10000, polling: 100 }).catch(() => {});
+      const counter = await page.evaluate(() => [...document.querySelectorAll("#ui > [data-over='LevelCounter']")].map((n) => n.textContent));
+      expect(counter.includes('1'), `the level counter shows ${JSON.stringify(counter)} after the page closed`);
+      expect((await page.evaluate(() => window.lasso.state())).level === 1, 'the level is not 1');
+
+      // The stable: open at level 3 with its flag; next to its mat, the thumb walks on.
+      await page.evaluate(([level, stable]) => {
+        window.lasso.setStoreInt(level, 3);
+        window.lasso.setStoreInt(stable, 1);
+      }, [keys.level, keys.stable]);
+      await page.reload();
+      await waitReady(page);
+      await waitFrames(page, 3);
+      const mat = (await page.evaluate(() => window.lasso.places())).stable;
+      expect(mat, 'no stable among the places');
+      const drawn = () => page.evaluate(() => ({ rider: Boolean(window.lasso.locate('HorseRider')), hunter: Boolean(window.lasso.locate('Hunter')) }));
+      expect(await page.evaluate(([x, z]) => window.lasso.teleport(x - 3, z - 1.5), mat), 'no character to teleport');
+      await waitFrames(page, 3);
+      expect((await drawn()).hunter, 'no hunter on foot before the stable');
+      await walkOnto(cdp, page, mat, 0.8);
+      await page.waitForFunction(() => (window.lasso.locate('HorseRider') && !window.lasso.locate('Hunter')) || window.lasso.error,
+        null, { timeout: 20000, polling: 100 }).catch(() => {});
+      let who = await drawn();
+      expect(who.rider && !who.hunter, `standing on the stable's mat did not bring the rider: ${JSON.stringify(who)}, ${JSON.stringify((await nextFrame(page)).state.player)}`);
+
+      // A short ride into the wild (north, −x) and back onto the mat, which takes the horse back.
+      const start = (await nextFrame(page)).state.player;
+      view = await walkByTouch(cdp, page, { aim: () => [start.x - 8, start.z], done: (v) => Math.hypot(v.state.player.x - start.x, v.state.player.z - start.z) > 4, seconds: 20 });
+      const rode = Math.hypot(view.state.player.x - start.x, view.state.player.z - start.z);
+      expect(rode > 4, `the rider moved ${rode.toFixed(1)} m`);
+      await screenshot(page, 'phone-rider.png');
+      await walkOnto(cdp, page, mat, 0.8);
+      await page.waitForFunction(() => (window.lasso.locate('Hunter') && !window.lasso.locate('HorseRider')) || window.lasso.error,
+        null, { timeout: 20000, polling: 100 }).catch(() => {});
+      who = await drawn();
+      expect(who.hunter && !who.rider, `back on the mat the hunter did not get off the horse: ${JSON.stringify(who)}`);
+      const unknown = await page.evaluate(() => window.lasso.unknownModels());
+      expect(unknown.length === 0, `models drawn as placeholder boxes: ${unknown.join(', ')}`);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
 async function main() {
   expect(fs.existsSync(path.join(options.root, 'index.html')), `${options.root}/index.html is missing: build the client first`);
   expect(fs.existsSync(options.chromium), `${options.chromium} not found (Debian package chromium)`);
@@ -753,6 +906,7 @@ async function main() {
 
     await checkGameplaySoundsAndVibration(browser, url);
     await checkMarketTrade(browser, url);
+    await checkProgression(browser, url);
 
     await check('no unexpected console errors', async () => {
       expect(consoleErrors.length === 0, consoleErrors.join('\n'));
