@@ -62,6 +62,7 @@ void Animal::SetInitials(engine::Transform& parent, bool hasAnimalCought, int wa
     if (myAnimator && myInfo) myAnimator->SetOverrideController(myInfo->animatorOverrideController);
     animalValues->hasAnimalHunted = hasAnimalCought;
     animalValues->walkableAreasIndex = walkableAreaIndex;
+    pasture = nullptr;  // a sold pasture animal taken again from the pool is wild until a pasture claims it
     SetHunterRefrence();
     ResetValues();
 }

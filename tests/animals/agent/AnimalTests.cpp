@@ -11,6 +11,7 @@
 #include "animals/AnimalInfo.h"
 #include "animals/AnimalValues.h"
 #include "animals/agent/Animal.h"
+#include "ranch/pasture/PastureHandler.h"
 #include "animals/spawning/WalkablePointsHandler.h"
 #include "content/PlayerDataContent.h"
 #include "core/data/LevelEntity.h"
@@ -230,6 +231,8 @@ TEST_F(AnimalTest, APooledAnimalStartsOverWithOnlyTheSetUpFieldsReset)
     first.animalValues->isInHunterField = true;
     first.animalValues->currentEscapeSpeed = 4.0f;
     first.SetScale({2.0f, 2.0f, 2.0f});
+    PastureHandler lastPasture;
+    first.SetAnimalPasture(&lastPasture);  // it was sold from a pasture in its last life
     first.animalValues->onAnimalCought();
     ASSERT_FALSE(first.gameObject().activeSelf());
     app.Frame(1.0 / 60.0);  // the pool takes it back
@@ -241,6 +244,7 @@ TEST_F(AnimalTest, APooledAnimalStartsOverWithOnlyTheSetUpFieldsReset)
     EXPECT_FALSE(v.hasAnimalHunted);
     EXPECT_FALSE(v.isInHunterField);
     EXPECT_EQ(v.currentEscapeSpeed, 0.0f);
+    EXPECT_EQ(again.pasture, nullptr) << "out in the wild it belongs to no pasture";
     EXPECT_TRUE(v.onAnimalCought);
     EXPECT_TRUE(v.onAnimalJumpingUpdate);
     EXPECT_EQ(again.transform().localScale(), Vector3(1.0f, 1.0f, 1.0f));
