@@ -3,7 +3,8 @@
 // localhost port, then checks loading, drawing, touch input, storage and error reporting, and
 // measures frame times. Screenshots and the figures go to build/web-test/.
 //   node web/test/browser.test.mjs [--root build/web] [--out build/web-test] [--chromium PATH] [--only WORDS]
-// (--only runs just the checks whose names hold WORDS, for working on one of them.)
+// (--only runs just the checks whose names hold WORDS, or any of several split by "|", for
+// working on one of them.)
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -32,7 +33,7 @@ const consoleErrors = [];
 const figures = {};
 
 async function check(name, body) {
-  if (options.only && !name.includes(options.only)) return;
+  if (options.only && !options.only.split('|').some((words) => name.includes(words))) return;
   const start = Date.now();
   const took = () => `(${((Date.now() - start) / 1000).toFixed(1)} s)`;
   try {
@@ -439,15 +440,17 @@ async function checkMarketTrade(browser, url) {
 
 // Walks the active character by touch onto a place and lets go there, coming back if a slow
 // phone carried it past (the push eases off as the place comes near). Answers the last view.
-async function walkOnto(cdp, page, [x, z], within = 0.6) {
+// `settled(view)` ends the walk early: the place has done its work (a pad paid while the hunter
+// was still easing in, and the page it opened has taken the joystick).
+async function walkOnto(cdp, page, [x, z], within = 0.6, settled = () => false) {
   const away = (v) => Math.hypot(x - v.state.player.x, z - v.state.player.z);
   let view = await nextFrame(page);
-  for (let attempt = 0; attempt < 6 && !view.error && view.state.player && away(view) > within; ++attempt) {
-    view = await walkByTouch(cdp, page, { aim: () => [x, z], done: (v) => away(v) <= within * 0.6, seconds: 30, reach: (d) => Math.min(80, Math.max(18, d * 9)) });
-    for (let i = 0; i < 10 && !view.error; ++i) view = await nextFrame(page); // the stop
+  for (let attempt = 0; attempt < 6 && !view.error && view.state.player && away(view) > within && !settled(view); ++attempt) {
+    view = await walkByTouch(cdp, page, { aim: () => [x, z], done: (v) => away(v) <= within * 0.6 || settled(v), seconds: 30, reach: (d) => Math.min(80, Math.max(18, d * 9)) });
+    for (let i = 0; i < 10 && !view.error && !settled(view); ++i) view = await nextFrame(page); // the stop
   }
   expect(!view.error, `the page shows an error: ${view.error}`);
-  expect(view.state.player && away(view) <= within, `the player did not stop on (${x}, ${z}): ${JSON.stringify(view.state.player)}`);
+  expect(view.state.player && (away(view) <= within || settled(view)), `the player did not stop on (${x}, ${z}): ${JSON.stringify(view.state.player)}`);
   return view;
 }
 
@@ -514,7 +517,11 @@ async function checkProgression(browser, url) {
         };
         read();
       });
-      view = await walkOnto(cdp, page, pad, 0.9);
+      // A slow phone runs a few frames a second, so the walk starts a few steps short of the pad
+      // (on the market floor beside it): a long walk would overrun it.
+      expect(await page.evaluate(([x, z]) => window.lasso.teleport(x, z + 2.5), pad), 'no character to teleport');
+      await waitFrames(page, 3);
+      view = await walkOnto(cdp, page, pad, 1.0, (v) => !v.state.pastures[0].pad || v.state.page !== null);
       const until = view.state.time + 30;
       while (!view.error && view.state.pastures[0].pad && view.state.time < until) view = await nextFrame(page);
       const digits = await page.evaluate(() => [...window.signDigits]);
@@ -560,10 +567,11 @@ async function checkProgression(browser, url) {
       const mat = (await page.evaluate(() => window.lasso.places())).stable;
       expect(mat, 'no stable among the places');
       const drawn = () => page.evaluate(() => ({ rider: Boolean(window.lasso.locate('HorseRider')), hunter: Boolean(window.lasso.locate('Hunter')) }));
-      expect(await page.evaluate(([x, z]) => window.lasso.teleport(x - 3, z - 1.5), mat), 'no character to teleport');
+      const riding = (v) => Boolean(v.state.player?.riding);
+      expect(await page.evaluate(([x, z]) => window.lasso.teleport(x - 1.8, z), mat), 'no character to teleport');
       await waitFrames(page, 3);
       expect((await drawn()).hunter, 'no hunter on foot before the stable');
-      await walkOnto(cdp, page, mat, 0.8);
+      await walkOnto(cdp, page, mat, 1.0, riding);
       await page.waitForFunction(() => (window.lasso.locate('HorseRider') && !window.lasso.locate('Hunter')) || window.lasso.error,
         null, { timeout: 20000, polling: 100 }).catch(() => {});
       let who = await drawn();
@@ -575,7 +583,10 @@ async function checkProgression(browser, url) {
       const rode = Math.hypot(view.state.player.x - start.x, view.state.player.z - start.z);
       expect(rode > 4, `the rider moved ${rode.toFixed(1)} m`);
       await screenshot(page, 'phone-rider.png');
-      await walkOnto(cdp, page, mat, 0.8);
+      // Back beside the mat (a long ride back would overrun it on a slow phone) and onto it.
+      expect(await page.evaluate(([x, z]) => window.lasso.teleport(x - 1.8, z), mat), 'the rider could not be moved');
+      await waitFrames(page, 3);
+      await walkOnto(cdp, page, mat, 1.0, (v) => !riding(v));
       await page.waitForFunction(() => (window.lasso.locate('Hunter') && !window.lasso.locate('HorseRider')) || window.lasso.error,
         null, { timeout: 20000, polling: 100 }).catch(() => {});
       who = await drawn();
@@ -861,7 +872,7 @@ async function main() {
         expect(view.carried === caught && view.saved === caught && restored,
           `after a reload: carried ${view.carried}, saved ${view.saved}, the counter shows ${JSON.stringify(view.counter)} (the page ${JSON.stringify(view.counterNode)}); ${caught} caught`);
       } finally {
-        await newPlayer(1).catch(() => {}); // the later checks expect the ranch of a new player
+        await newPlayer(0).catch(() => {}); // the later checks expect the ranch of a new player (level 0)
       }
     });
 
