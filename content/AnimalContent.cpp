@@ -24,6 +24,7 @@ using engine::Vector2;
 // A cow must be catchable by a new player within a minute: it walks slowly, flees at less
 // than half the hunter's walking speed, never jumps and is caught after one second in the cone.
 // Each later kind is dearer, quicker, harder to keep in the cone and takes longer to catch.
+// Peacock and rhino customers take two animals for one order line, so their cost is that of two.
 const std::vector<AnimalKindTuning> kKinds = {
     {AnimalKind::Cow, "Cow", 10, 1, 1.0f, 2.5f, 3.5f, 180.0f, 1.2f, 101, 1.0f, 1.0f},
     {AnimalKind::Giraffe, "Giraffe", 18, 2, 1.2f, 3.0f, 4.5f, 160.0f, 1.5f, 70, 1.4f, 0.9f},
@@ -31,8 +32,8 @@ const std::vector<AnimalKindTuning> kKinds = {
     {AnimalKind::Ostrich, "Ostrich", 40, 4, 1.8f, 4.3f, 6.0f, 300.0f, 2.0f, 50, 2.0f, 1.0f},
     {AnimalKind::Elephant, "Elephant", 55, 5, 1.0f, 3.5f, 4.5f, 140.0f, 1.2f, 80, 2.4f, 0.8f},
     {AnimalKind::Gemsbok, "Gemsbok", 72, 6, 1.8f, 4.8f, 6.5f, 280.0f, 2.2f, 40, 2.6f, 1.0f},
-    {AnimalKind::Peacock, "Peacock", 90, 7, 1.4f, 4.6f, 6.5f, 320.0f, 2.0f, 45, 2.8f, 1.1f},
-    {AnimalKind::Rhino, "Rhino", 120, 8, 1.3f, 5.0f, 6.8f, 200.0f, 1.6f, 60, 3.2f, 0.85f},
+    {AnimalKind::Peacock, "Peacock", 180, 7, 1.4f, 4.6f, 6.5f, 320.0f, 2.0f, 45, 2.8f, 1.1f},
+    {AnimalKind::Rhino, "Rhino", 240, 8, 1.3f, 5.0f, 6.8f, 200.0f, 1.6f, 60, 3.2f, 0.85f},
 };
 
 // 0 at both ends, 1 at the middle: the height of a jump or hop over its progress.

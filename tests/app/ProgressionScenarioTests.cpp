@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -15,10 +16,13 @@
 #include <nlohmann/json.hpp>
 
 #include "animals/AnimalInfo.h"
+#include "animals/AnimalValues.h"
 #include "animals/agent/Animal.h"
 #include "app/host/GameHost.h"
 #include "content/RanchLayout.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/ui/Text.h"
+#include "progression/unlock/WorldExitPageHandler.h"
 #include "tests/app/TouchPlay.h"
 #include "tutorial/TutorialHelper.h"
 #include "tutorial/TutorialManager.h"
@@ -93,7 +97,11 @@ bool WalkToWild(GameHost& host)
 
 bool WalkBackToMarket(GameHost& host)
 {
-    return WalkTo(host, {kWildEdge, kPathMouth, {-RanchLayout::kPathStart + 3.0f, 0.0f, kAisle}}, 1.0f, 60.0);
+    // Round the stable by its north side: it stands beside the path's mouth.
+    const engine::Vector3 at = HunterPosition(host);
+    const engine::Vector3 clear{kWildEdge.x - 6.0f, 0.0f, at.z};
+    return WalkTo(host, {clear, {clear.x, 0.0f, kAisle}, kWildEdge, kPathMouth, {-RanchLayout::kPathStart + 3.0f, 0.0f, kAisle}},
+                  1.0f, 60.0);
 }
 
 // The nearest wild animal of one kind, or null.
@@ -204,7 +212,142 @@ bool PayPad(GameHost& host, const Spots& spots, int pasture)
     return ::testing::AssertionSuccess();
 }
 
+// ---- The whole game, for measuring the content's pace ----
+
+int CustomersIn(const GameHost& host, const std::string& state)
+{
+    int n = 0;
+    const json all = StateOf(host);
+    for (const auto& customer : all.at("customers")) n += customer.at("state") == state ? 1 : 0;
+    return n;
+}
+
+// The kinds of the open pastures that still have room for what the backpack holds.
+std::vector<AnimalKind> KindsWanted(const GameHost& host)
+{
+    const json state = StateOf(host);
+    std::vector<AnimalKind> kinds;
+    for (const auto& p : state.at("pastures")) {
+        if (p.at("unlocked") != true) continue;
+        const std::string name = p.at("kind");
+        const int room = p.at("capacity").get<int>() - p.at("count").get<int>() - state.at("carried").at(name).get<int>();
+        if (room <= 0) continue;
+        for (const auto& [kind, info] : host.content().animals.infos)
+            if (info && info->animalName == name) kinds.push_back(kind);
+    }
+    return kinds;
+}
+
+int CarriedTotal(const GameHost& host)
+{
+    int total = 0;
+    const json state = StateOf(host);
+    for (const auto& [name, count] : state.at("carried").items()) total += count.get<int>();
+    return total;
+}
+
+// One trip: out to the wild, a backpack of whatever the open pastures want, back to their gates,
+// the payments taken and the notes collected.
+void Trip(GameHost& host, const Spots& spots)
+{
+    if (!InWild(host)) WalkToWild(host);
+    const double start = host.app().time().time();
+    host.PointerDown(0, kThumbX, kThumbY);
+    host.Frame(GameHost::kFrameSeconds);
+    // A chase that has not caught its animal in 10 s gives it up for a while: the cone may be held
+    // by an animal the player's level does not allow yet, or the animal keeps out of reach.
+    std::vector<std::pair<const Animal*, double>> givenUp;
+    const Animal* chased = nullptr;
+    double chaseStart = 0.0;
+    while (host.app().time().time() - start < 150.0) {
+        const double now = host.app().time().time();
+        const int capacity = StateOf(host).at("capacity");
+        if (CarriedTotal(host) >= capacity) break;
+        const std::vector<AnimalKind> kinds = KindsWanted(host);
+        if (kinds.empty()) break;
+        givenUp.erase(std::remove_if(givenUp.begin(), givenUp.end(), [now](const auto& g) { return g.second < now; }),
+                      givenUp.end());
+        const bool chasedStillThere = chased && !chased->pasture && !chased->animalValues->hasAnimalHunted &&
+                                      chased->gameObject().activeInHierarchy();
+        if (chasedStillThere && now - chaseStart > 10.0) givenUp.emplace_back(chased, now + 20.0);
+        if (!chasedStillThere || now - chaseStart > 10.0) {
+            chased = nullptr;
+            std::vector<Animal*> animals;
+            host.app().activeScene().FindObjectsOfType<Animal>(animals);
+            float bestDistance = std::numeric_limits<float>::infinity();
+            for (const Animal* a : animals) {
+                if (a->pasture || a->animalValues->hasAnimalHunted) continue;
+                if (std::find(kinds.begin(), kinds.end(), a->AnimalKind()) == kinds.end()) continue;
+                if (std::any_of(givenUp.begin(), givenUp.end(), [a](const auto& g) { return g.first == a; })) continue;
+                const float d = FlatDistance(a->transform().position(), HunterPosition(host));
+                if (d < bestDistance) chased = a, bestDistance = d;
+            }
+            chaseStart = now;
+        }
+        const engine::Vector3 toward = chased ? chased->transform().position() : RanchLayout::WildCentre();
+        const engine::Vector3 before = HunterPosition(host);
+        for (int i = 0; i < 30; ++i) Steer(host, toward);
+        if (FlatDistance(before, HunterPosition(host)) < 0.5f)  // held up by a fence or a wall: round it
+            for (int i = 0; i < 60; ++i) Steer(host, RanchLayout::WildCentre());
+    }
+    host.PointerUp(0, kThumbX, kThumbY);
+    host.Frame(GameHost::kFrameSeconds);
+    if (StateOf(host).at("player").at("riding") == true) {  // the chase crossed the stable's mat
+        WalkTo(host, {spots.stable}, 0.4f, 30.0);
+        RunUntil(host, [&] { return StateOf(host).at("player").at("riding") == false; }, 5.0);
+        WalkTo(host, {kWildEdge}, 1.0f, 30.0);
+    }
+    WalkBackToMarket(host);
+    const json state = StateOf(host);
+    for (const auto& p : state.at("pastures"))
+        if (p.at("unlocked") == true && state.at("carried").at(p.at("kind").get<std::string>()) > 0)
+            Unload(host, spots, p.at("index"));
+    WalkOnMarket(host, spots.cashier);
+    RunUntil(host, [&] { return CustomersIn(host, "Customer State PayOut") + CustomersIn(host, "Customer State Buy") == 0; },
+             30.0);
+    WalkOnMarket(host, spots.collector);
+    RunUntil(host, [&] { return StateOf(host).at("notes") == 0; }, 20.0);
+}
+
 }  // namespace
+
+// Not part of the test run: plays a whole game to the world exit the way the scenario above
+// plays the tutorial, and prints when each level came, to see how long the content takes.
+// Run with --gtest_also_run_disabled_tests --gtest_filter='*WholeGame*' on a release build.
+TEST(ProgressionScenarioTest, DISABLED_WholeGameToTheWorldExit)
+{
+    GameHost host(std::make_unique<engine::MemoryStore>(), 7, 1080, 1920);
+    host.UseSeededBytes();
+    host.app().store().SetInt("#SAVE_KEY#_MainTutorialIsFinished", 0);  // the tutorial's guide aside
+    host.Run(1.0);
+    const Spots spots = ReadSpots(host);
+    const json places = json::parse(host.PlacesJson());
+    const engine::Vector3 exitPad = Place(places.at("exit"));
+    int trips = 0;
+    for (int next = 0; next <= 8; ++next) {
+        const bool exit = next == 8;
+        const auto price = [&] {
+            const json state = StateOf(host);
+            return exit ? state.at("exit").at("price").get<int>() : PastureState(state, next).at("price").get<int>();
+        };
+        while (Cash(host) < price() && host.app().time().time() < 4.0 * 3600.0) {
+            Trip(host, spots);
+            ++trips;
+        }
+        if (exit) {
+            WalkOnMarket(host, {0.0f, 0.0f, -4.5f});  // between the booth and the first pasture
+            WalkTo(host, {exitPad}, 0.5f, 30.0);
+            RunUntil(host, [&] { return StateOf(host).at("page") == "end"; }, 30.0);
+        } else {
+            PayPad(host, spots, next);
+            CloseLevelUpPage(host, next + 1);
+        }
+        std::printf("%s at %.0f s of play (%d trips): level %d, cash %d\n",
+                    exit ? "world exit" : ("unlock " + std::to_string(next)).c_str(), host.app().time().time(), trips,
+                    Level(host), Cash(host));
+    }
+    EXPECT_EQ(StateOf(host).at("page"), "end");
+}
 
 TEST(ProgressionScenarioTest, AFreshGameRunsThroughAllTenTutorialStepsByTouch)
 {
@@ -278,4 +421,70 @@ TEST(ProgressionScenarioTest, AFreshGameRunsThroughAllTenTutorialStepsByTouch)
     for (int i = 0; i < 2; ++i) EXPECT_EQ(PastureState(after, i).at("unlocked"), true);
     EXPECT_EQ(PastureState(after, 2).at("price"), PastureState(before, 2).at("price"));
     EXPECT_TRUE(after.at("page").is_null()) << "no page reopens by itself";
+}
+
+// The end of this ranch: at the last level the world exit's pad shows; standing on it pays the
+// price, and the end page shows the player's totals. "Keep playing" closes it and the ranch runs
+// on; after a restart the exit stays reached and nothing reopens.
+TEST(ProgressionScenarioTest, AtTheLastLevelThePlayerPaysTheWorldExitAndKeepsPlaying)
+{
+    auto store = std::make_unique<engine::MemoryStore>();
+    store->SetInt("#SAVE_KEY#_MainTutorialIsFinished", 0);
+    store->SetInt("#SAVE_KEY#_Level", 8);
+    store->SetInt("#SAVE_KEY#_Stats_AnimalsCaught", 412);
+    store->SetInt("#SAVE_KEY#_Stats_AnimalsSold", 380);
+    store->SetInt("#SAVE_KEY#_Stats_CashEarned", 9135);
+    store->SetFloat("#SAVE_KEY#_Stats_PlayTime", 2843.5f);
+    GameHost host(std::move(store), 7, 1080, 1920);
+    host.UseSeededBytes();
+    host.Run(1.0);
+    const json keys = json::parse(host.KeysJson());
+    for (const auto& pasture : keys.at("pastures")) host.app().store().SetInt(pasture.at("unlocked"), 1);
+    host.Restart();
+    host.Run(1.0);
+    json state = StateOf(host);
+    ASSERT_EQ(state.at("exit").at("shown"), true) << state;
+    const int price = state.at("exit").at("price");
+    host.app().store().SetInt(keys.at("cash"), price);
+    host.Restart();
+    host.Run(1.0);
+
+    const engine::Vector3 pad = Place(json::parse(host.PlacesJson()).at("exit"));
+    ASSERT_TRUE(WalkOnMarket(host, {0.0f, 0.0f, -4.5f})) << Where(host);  // between the booth and the first pasture
+    ASSERT_TRUE(WalkTo(host, {pad}, 0.5f, 20.0)) << Where(host);
+    ASSERT_TRUE(RunUntil(host, [&] { return Page(host) == "end"; }, 30.0)) << Where(host);
+    state = StateOf(host);
+    EXPECT_EQ(state.at("cash"), 0);
+    EXPECT_EQ(state.at("exit").at("reached"), true);
+    EXPECT_EQ(state.at("exit").at("shown"), false);
+    const auto* page = host.app().activeScene().FindObjectOfType<WorldExitPageHandler>(true);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->caughtText->text, "412");
+    EXPECT_EQ(page->soldText->text, "380");
+    EXPECT_EQ(page->cashText->text, "9135$");
+    EXPECT_EQ(page->timeText->text.rfind("47:", 0), 0u) << page->timeText->text;
+
+    // The joystick waits while the page is up; "Keep playing" gives it back.
+    // A drag over the dimmed ranch above the card.
+    const engine::Vector3 before = HunterPosition(host);
+    host.PointerDown(0, 300.0f, 1600.0f);
+    for (int i = 0; i < 60; ++i) {
+        host.PointerMove(0, 300.0f, 1600.0f + 4.0f * static_cast<float>(i));
+        host.Frame(GameHost::kFrameSeconds);
+    }
+    host.PointerUp(0, 300.0f, 1840.0f);
+    host.Run(0.5);
+    EXPECT_EQ(Page(host), "end");
+    EXPECT_LT(FlatDistance(HunterPosition(host), before), 0.2f) << "the hunter stays put under the page";
+    ASSERT_TRUE(TapButton(host, "EndContinueButton")) << host.UiJson();
+    ASSERT_TRUE(RunUntil(host, [&] { return Page(host).is_null(); }, 2.0));
+    EXPECT_TRUE(WalkTo(host, {{pad.x, 0.0f, pad.z + 4.0f}}, 0.5f, 10.0)) << "the ranch runs on";
+
+    host.Restart();
+    host.Run(2.0);
+    state = StateOf(host);
+    EXPECT_TRUE(state.at("page").is_null()) << "the end page does not reopen by itself";
+    EXPECT_EQ(state.at("exit").at("reached"), true);
+    EXPECT_EQ(state.at("exit").at("shown"), false);
+    EXPECT_EQ(state.at("level"), 8);
 }
