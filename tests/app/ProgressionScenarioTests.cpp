@@ -104,39 +104,58 @@ bool WalkBackToMarket(GameHost& host)
                   1.0f, 60.0);
 }
 
-// The nearest wild animal of one kind, or null.
-const Animal* NearestWild(GameHost& host, AnimalKind kind)
-{
-    std::vector<Animal*> animals;
-    host.app().activeScene().FindObjectsOfType<Animal>(animals);
-    const engine::Vector3 from = HunterPosition(host);
-    const Animal* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    for (const Animal* a : animals) {
-        if (a->pasture || a->AnimalKind() != kind) continue;
-        const float d = FlatDistance(a->transform().position(), from);
-        if (d < bestDistance) best = a, bestDistance = d;
-    }
-    return best;
-}
-
-// Out in the wild, the thumb held down and chasing the nearest animal of `kind`, until `carried`
-// animals of that kind are in the backpack.
-template <class Done>
-bool HuntUntil(GameHost& host, AnimalKind kind, Done done, double most = 240.0)
+// Out in the wild with the thumb held down, chasing the nearest animal of the kinds wanted until
+// `done` holds or `most` seconds have passed. A chase that has not caught its animal in 10 s gives
+// it up for a while, as a player would: the cone may be held by an animal the player's level does
+// not allow yet, or the animal keeps out of reach. Held up by a fence or a wall, the thumb pushes
+// toward the middle of the wild for a second.
+template <class Kinds, class Done>
+bool Chase(GameHost& host, Kinds kindsWanted, Done done, double most)
 {
     if (!InWild(host) && !WalkToWild(host)) return false;
     const double start = host.app().time().time();
     host.PointerDown(0, kThumbX, kThumbY);
     host.Frame(GameHost::kFrameSeconds);
+    std::vector<std::pair<const Animal*, double>> givenUp;  // until when
+    const Animal* chased = nullptr;
+    double chaseStart = 0.0;
     while (!done() && host.app().time().time() - start < most) {
-        const Animal* animal = NearestWild(host, kind);
-        const engine::Vector3 toward = animal ? animal->transform().position() : RanchLayout::WildCentre();
-        for (int i = 0; i < 10; ++i) Steer(host, toward);
+        const double now = host.app().time().time();
+        const std::vector<AnimalKind> kinds = kindsWanted();
+        givenUp.erase(std::remove_if(givenUp.begin(), givenUp.end(), [now](const auto& g) { return g.second < now; }),
+                      givenUp.end());
+        const bool stillWild = chased && !chased->pasture && !chased->animalValues->hasAnimalHunted &&
+                               chased->gameObject().activeInHierarchy();
+        if (stillWild && now - chaseStart > 10.0) givenUp.emplace_back(chased, now + 20.0);
+        if (!stillWild || now - chaseStart > 10.0) {
+            chased = nullptr;
+            std::vector<Animal*> animals;
+            host.app().activeScene().FindObjectsOfType<Animal>(animals);
+            float bestDistance = std::numeric_limits<float>::infinity();
+            for (const Animal* a : animals) {
+                if (a->pasture || a->animalValues->hasAnimalHunted) continue;
+                if (std::find(kinds.begin(), kinds.end(), a->AnimalKind()) == kinds.end()) continue;
+                if (std::any_of(givenUp.begin(), givenUp.end(), [a](const auto& g) { return g.first == a; })) continue;
+                const float d = FlatDistance(a->transform().position(), HunterPosition(host));
+                if (d < bestDistance) chased = a, bestDistance = d;
+            }
+            chaseStart = now;
+        }
+        const engine::Vector3 toward = chased ? chased->transform().position() : RanchLayout::WildCentre();
+        const engine::Vector3 before = HunterPosition(host);
+        for (int i = 0; i < 30; ++i) Steer(host, toward);
+        if (FlatDistance(before, HunterPosition(host)) < 0.5f)
+            for (int i = 0; i < 60; ++i) Steer(host, RanchLayout::WildCentre());
     }
     host.PointerUp(0, kThumbX, kThumbY);
     host.Frame(GameHost::kFrameSeconds);
     return done();
+}
+
+template <class Done>
+bool HuntUntil(GameHost& host, AnimalKind kind, Done done, double most = 240.0)
+{
+    return Chase(host, [kind] { return std::vector<AnimalKind>{kind}; }, done, most);
 }
 
 bool Hunt(GameHost& host, AnimalKind kind, int carried, double most = 240.0)
@@ -250,48 +269,9 @@ int CarriedTotal(const GameHost& host)
 // the payments taken and the notes collected.
 void Trip(GameHost& host, const Spots& spots)
 {
-    if (!InWild(host)) WalkToWild(host);
-    const double start = host.app().time().time();
-    host.PointerDown(0, kThumbX, kThumbY);
-    host.Frame(GameHost::kFrameSeconds);
-    // A chase that has not caught its animal in 10 s gives it up for a while: the cone may be held
-    // by an animal the player's level does not allow yet, or the animal keeps out of reach.
-    std::vector<std::pair<const Animal*, double>> givenUp;
-    const Animal* chased = nullptr;
-    double chaseStart = 0.0;
-    while (host.app().time().time() - start < 150.0) {
-        const double now = host.app().time().time();
-        const int capacity = StateOf(host).at("capacity");
-        if (CarriedTotal(host) >= capacity) break;
-        const std::vector<AnimalKind> kinds = KindsWanted(host);
-        if (kinds.empty()) break;
-        givenUp.erase(std::remove_if(givenUp.begin(), givenUp.end(), [now](const auto& g) { return g.second < now; }),
-                      givenUp.end());
-        const bool chasedStillThere = chased && !chased->pasture && !chased->animalValues->hasAnimalHunted &&
-                                      chased->gameObject().activeInHierarchy();
-        if (chasedStillThere && now - chaseStart > 10.0) givenUp.emplace_back(chased, now + 20.0);
-        if (!chasedStillThere || now - chaseStart > 10.0) {
-            chased = nullptr;
-            std::vector<Animal*> animals;
-            host.app().activeScene().FindObjectsOfType<Animal>(animals);
-            float bestDistance = std::numeric_limits<float>::infinity();
-            for (const Animal* a : animals) {
-                if (a->pasture || a->animalValues->hasAnimalHunted) continue;
-                if (std::find(kinds.begin(), kinds.end(), a->AnimalKind()) == kinds.end()) continue;
-                if (std::any_of(givenUp.begin(), givenUp.end(), [a](const auto& g) { return g.first == a; })) continue;
-                const float d = FlatDistance(a->transform().position(), HunterPosition(host));
-                if (d < bestDistance) chased = a, bestDistance = d;
-            }
-            chaseStart = now;
-        }
-        const engine::Vector3 toward = chased ? chased->transform().position() : RanchLayout::WildCentre();
-        const engine::Vector3 before = HunterPosition(host);
-        for (int i = 0; i < 30; ++i) Steer(host, toward);
-        if (FlatDistance(before, HunterPosition(host)) < 0.5f)  // held up by a fence or a wall: round it
-            for (int i = 0; i < 60; ++i) Steer(host, RanchLayout::WildCentre());
-    }
-    host.PointerUp(0, kThumbX, kThumbY);
-    host.Frame(GameHost::kFrameSeconds);
+    Chase(
+        host, [&] { return KindsWanted(host); },
+        [&] { return CarriedTotal(host) >= StateOf(host).at("capacity").get<int>() || KindsWanted(host).empty(); }, 150.0);
     if (StateOf(host).at("player").at("riding") == true) {  // the chase crossed the stable's mat
         WalkTo(host, {spots.stable}, 0.4f, 30.0);
         RunUntil(host, [&] { return StateOf(host).at("player").at("riding") == false; }, 5.0);
