@@ -556,11 +556,14 @@ async function checkProgression(browser, url) {
       expect(counter.includes('1'), `the level counter shows ${JSON.stringify(counter)} after the page closed`);
       expect((await page.evaluate(() => window.lasso.state())).level === 1, 'the level is not 1');
 
-      // The stable: open at level 3 with its flag; next to its mat, the thumb walks on.
+      // The stable: open at level 3 with its flag; next to its mat, the thumb walks on. The
+      // stable's key comes from the ranch scene (the keys read above came from the boot scene).
+      const ranchKeys = await page.evaluate(() => window.lasso.keys());
+      expect(typeof ranchKeys.stable === 'string', `no stable key in ${JSON.stringify(ranchKeys)}`);
       await page.evaluate(([level, stable]) => {
         window.lasso.setStoreInt(level, 3);
         window.lasso.setStoreInt(stable, 1);
-      }, [keys.level, keys.stable]);
+      }, [ranchKeys.level, ranchKeys.stable]);
       await page.reload();
       await waitReady(page);
       await waitFrames(page, 3);
