@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "content/HudContent.h"
 #include "engine/anim/Animation.h"
 #include "engine/app/Application.h"
 #include "engine/assets/Assets.h"
@@ -58,12 +59,7 @@ SimpleAudioEvent* MakeSound(engine::Assets& assets, const SoundTuning& tuning)
 
 // ---- The settings panel (HUD canvas units) ----
 
-struct Box {
-    engine::Vector2 anchor{0.5f, 0.5f};
-    engine::Vector2 pivot{0.5f, 0.5f};
-    engine::Vector2 position{};
-    engine::Vector2 size{100.0f, 100.0f};
-};
+using Box = HudBox;
 
 const Box kSettingButton{.anchor = {1.0f, 1.0f}, .pivot = {1.0f, 1.0f}, .position = {-36.0f, -36.0f}, .size = {120.0f, 120.0f}};
 const Box kPanel{.size = {640.0f, 420.0f}};
@@ -79,16 +75,6 @@ const Setting::SettingButtonsInfo kFrameTimeIcons{"FrameTimeOn", "FrameTimeOff"}
 constexpr float kOpenClipLength = 0.25f;   // the panel pops in
 constexpr float kCloseClipLength = 0.2f;   // and shrinks away before it hides
 const char* const kPanelShownEvent = "SetPanelShown";
-
-engine::RectTransform& AddBox(engine::GameObject& parent, std::string name, const Box& box)
-{
-    auto& rect = parent.CreateChild(std::move(name)).AddComponent<engine::RectTransform>();
-    rect.SetAnchors(box.anchor, box.anchor);
-    rect.SetPivot(box.pivot);
-    rect.SetSizeDelta(box.size);
-    rect.SetAnchoredPosition(box.position);
-    return rect;
-}
 
 engine::Image& AddPicture(engine::GameObject& parent, std::string name, const Box& box, std::string sprite)
 {

@@ -1,6 +1,9 @@
 #include "content/HudContent.h"
 
+#include <utility>
+
 #include "content/RanchLayers.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -24,5 +27,15 @@ engine::RectTransform& AddFullRect(engine::GameObject& object)
     rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     rect.SetSizeDelta({0.0f, 0.0f});
     rect.SetAnchoredPosition({0.0f, 0.0f});  // a new rect keeps where it stood: seat it on its parent
+    return rect;
+}
+
+engine::RectTransform& AddBox(engine::GameObject& parent, std::string name, const HudBox& box)
+{
+    auto& rect = parent.CreateChild(std::move(name)).AddComponent<engine::RectTransform>();
+    rect.SetAnchors(box.anchor, box.anchor);
+    rect.SetPivot(box.pivot);
+    rect.SetSizeDelta(box.size);
+    rect.SetAnchoredPosition(box.position);
     return rect;
 }

@@ -74,12 +74,7 @@ constexpr float kModelCameraFar = 30.0f;  // the stage alone: the ranch is 200 m
 
 // ---- The HUD (canvas units of the 1080 × 1920 design; a 390 × 844 phone shows about 980 × 2120) ----
 
-struct Box {
-    Vector2 anchor{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};
-    Vector2 position{};
-    Vector2 size{100.0f, 100.0f};
-};
+using Box = HudBox;
 
 // Top centre, under the row of carried-animal counters (which ends 374 units from the top).
 const Box kCounter{.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f}, .position = {0.0f, -392.0f}, .size = {220.0f, 96.0f}};
@@ -104,16 +99,6 @@ constexpr float kOkButtonAppearLength = 0.3f;
 constexpr float kCloseLength = 0.3f;
 constexpr const char* kOkButtonShownEvent = "SetOkButtonShown";
 constexpr const char* kCloseDoneEvent = "OnCloseAnimationDone";
-
-engine::RectTransform& AddBox(engine::GameObject& parent, std::string name, const Box& box)
-{
-    auto& rect = parent.CreateChild(std::move(name)).AddComponent<engine::RectTransform>();
-    rect.SetAnchors(box.anchor, box.anchor);
-    rect.SetPivot(box.pivot);
-    rect.SetSizeDelta(box.size);
-    rect.SetAnchoredPosition(box.position);
-    return rect;
-}
 
 engine::Image& AddPicture(engine::GameObject& parent, std::string name, const Box& box, std::string sprite)
 {

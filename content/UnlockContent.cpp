@@ -51,12 +51,7 @@ const UnlockTuning kTuning{
 
 // ---- HUD pieces (canvas units of the 1080 × 1920 reference screen) ----
 
-struct Box {
-    Vector2 anchor{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};
-    Vector2 position{};
-    Vector2 size{100.0f, 100.0f};
-};
+using Box = HudBox;
 
 const Vector2 kPriceSignSize{200.0f, 90.0f};  // a thumb-sized tag: four digits read at a glance
 constexpr int kPriceFontSize = 52;
@@ -75,16 +70,6 @@ const Box kEndButton{.anchor = {0.5f, 0.0f}, .position = {0.0f, 140.0f}, .size =
 constexpr int kEndTitleFont = 72;
 constexpr int kEndTextFont = 48;
 constexpr int kEndButtonFont = 60;
-
-engine::RectTransform& AddBox(engine::GameObject& parent, std::string name, const Box& box)
-{
-    auto& rect = parent.CreateChild(std::move(name)).AddComponent<engine::RectTransform>();
-    rect.SetAnchors(box.anchor, box.anchor);
-    rect.SetPivot(box.pivot);
-    rect.SetSizeDelta(box.size);
-    rect.SetAnchoredPosition(box.position);
-    return rect;
-}
 
 engine::Image& AddPicture(engine::GameObject& object, std::string sprite, bool raycastTarget)
 {

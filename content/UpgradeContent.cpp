@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "content/HudContent.h"
 #include "content/RanchLayers.h"
 #include "content/RanchLayout.h"
 #include "content/TutorialContent.h"
@@ -38,12 +39,7 @@ const engine::Vector3 kStationModelExtents{1.5f, 0.8f, 1.5f};
 
 // ---- The page (HUD canvas units; a phone is about 980 wide) ----
 
-struct Box {
-    engine::Vector2 anchor{0.5f, 0.5f};
-    engine::Vector2 pivot{0.5f, 0.5f};
-    engine::Vector2 position{};
-    engine::Vector2 size{100.0f, 100.0f};
-};
+using Box = HudBox;
 
 const Box kPage{.position = {0.0f, 40.0f}, .size = {880.0f, 1080.0f}};
 const Box kTitle{.anchor = {0.5f, 1.0f}, .position = {0.0f, -96.0f}, .size = {600.0f, 110.0f}};
@@ -72,16 +68,6 @@ struct RowTexts {
 };
 const RowTexts kCapacityTexts{"CapacityRow", "Backpack", "+1 animal", "CapacityUpgradeButton"};
 const RowTexts kSpeedTexts{"SpeedRow", "Boots", "+0.2 speed", "SpeedUpgradeButton"};
-
-engine::RectTransform& AddBox(engine::GameObject& parent, std::string name, const Box& box)
-{
-    auto& rect = parent.CreateChild(std::move(name)).AddComponent<engine::RectTransform>();
-    rect.SetAnchors(box.anchor, box.anchor);
-    rect.SetPivot(box.pivot);
-    rect.SetSizeDelta(box.size);
-    rect.SetAnchoredPosition(box.position);
-    return rect;
-}
 
 engine::Text& AddLabel(engine::GameObject& parent, std::string name, const Box& box, std::string text, int fontSize,
                        engine::Text::Alignment alignment = engine::Text::Alignment::MiddleLeft)
