@@ -138,19 +138,15 @@ bool RunUntil(GameHost& host, Done done, double most)
     return true;
 }
 
-// A button of the `ui` reply tapped in the middle of its rectangle, as a finger would; false when
-// no such button is drawn.
-inline bool TapButton(GameHost& host, const std::string& name)
+// The middle of a button the `ui` reply lists, in screen pixels; false when it is not drawn.
+inline bool ButtonCentre(const GameHost& host, const std::string& name, float& x, float& y)
 {
-    const nlohmann::json ui = nlohmann::json::parse(host.UiJson());
+    const nlohmann::json ui = nlohmann::json::parse(host.UiJson());  // kept: the loop walks inside it
     for (const auto& entry : ui.at("ui")) {
         if (entry.at("kind") != "button" || entry.at("name") != name) continue;
         const auto& r = entry.at("rect");
-        const float x = r[0].get<float>() + r[2].get<float>() * 0.5f, y = r[1].get<float>() + r[3].get<float>() * 0.5f;
-        host.PointerDown(0, x, y);
-        host.Frame(GameHost::kFrameSeconds);
-        host.PointerUp(0, x, y);
-        host.Frame(GameHost::kFrameSeconds);
+        x = r[0].get<float>() + r[2].get<float>() * 0.5f;
+        y = r[1].get<float>() + r[3].get<float>() * 0.5f;
         return true;
     }
     return false;
@@ -158,10 +154,26 @@ inline bool TapButton(GameHost& host, const std::string& name)
 
 inline bool ButtonShown(const GameHost& host, const std::string& name)
 {
-    const nlohmann::json ui = nlohmann::json::parse(host.UiJson());
-    for (const auto& entry : ui.at("ui"))
-        if (entry.at("kind") == "button" && entry.at("name") == name) return true;
-    return false;
+    float x = 0.0f, y = 0.0f;
+    return ButtonCentre(host, name, x, y);
+}
+
+// A finger's tap: down, a frame, up, a frame.
+inline void TapAt(GameHost& host, float x, float y, int pointerId = 0)
+{
+    host.PointerDown(pointerId, x, y);
+    host.Frame(GameHost::kFrameSeconds);
+    host.PointerUp(pointerId, x, y);
+    host.Frame(GameHost::kFrameSeconds);
+}
+
+// A button tapped in the middle of its rectangle; false when no such button is drawn.
+inline bool TapButton(GameHost& host, const std::string& name, int pointerId = 0)
+{
+    float x = 0.0f, y = 0.0f;
+    if (!ButtonCentre(host, name, x, y)) return false;
+    TapAt(host, x, y, pointerId);
+    return true;
 }
 
 inline nlohmann::json OpenPage(const GameHost& host) { return nlohmann::json::parse(host.StateJson()).at("page"); }

@@ -28,8 +28,12 @@
 #include "progression/level/RepresenterCameraHandler.h"
 #include "ranch/pasture/PastureHandler.h"
 #include "ranch/pasture/PasturesHandler.h"
+#include "tests/app/TouchPlay.h"
 
 namespace {
+
+using touch_play::ButtonCentre;
+using touch_play::TapAt;
 
 std::unique_ptr<GameHost> StartFreshGame()
 {
@@ -39,28 +43,6 @@ std::unique_ptr<GameHost> StartFreshGame()
 }
 
 nlohmann::json StateOf(const GameHost& host) { return nlohmann::json::parse(host.StateJson()); }
-
-// The centre of a drawn button, in screen pixels; false when it is not drawn.
-bool ButtonCentre(const GameHost& host, const std::string& name, float& x, float& y)
-{
-    const nlohmann::json ui = nlohmann::json::parse(host.UiJson());  // kept: the loop walks inside it
-    for (const auto& entry : ui.at("ui")) {
-        if (entry.at("name") != name || entry.at("kind") != "button") continue;
-        const auto& rect = entry.at("rect");
-        x = rect[0].get<float>() + rect[2].get<float>() * 0.5f;
-        y = rect[1].get<float>() + rect[3].get<float>() * 0.5f;
-        return true;
-    }
-    return false;
-}
-
-void Tap(GameHost& host, float x, float y)
-{
-    host.PointerDown(0, x, y);
-    host.Frame(GameHost::kFrameSeconds);
-    host.PointerUp(0, x, y);
-    host.Frame(GameHost::kFrameSeconds);
-}
 
 const engine::MeshRenderer* ModelOf(const engine::GameObject& root)
 {
@@ -91,13 +73,13 @@ TEST(LevelUpRanchTest, TheFirstUnlockShowsLevelOneOnAPageThatHoldsTheInputUntilI
     float x = 0.0f, y = 0.0f;
     EXPECT_FALSE(ButtonCentre(host, "LevelUpOkButton", x, y));
     ASSERT_TRUE(ButtonCentre(host, "SettingButton", x, y));
-    Tap(host, x, y);
+    TapAt(host, x, y);
     host.Run(0.5);
     EXPECT_EQ(scene.Find("SettingPanel"), nullptr) << "the settings opened under the page";
 
     host.Run(3.0);
     ASSERT_TRUE(ButtonCentre(host, "LevelUpOkButton", x, y)) << "OK has come up";
-    Tap(host, x, y);
+    TapAt(host, x, y);
     host.Run(0.5);
     EXPECT_TRUE(StateOf(host).at("page").is_null());
     EXPECT_TRUE(counter->stuffParent->activeInHierarchy());

@@ -19,8 +19,12 @@
 #include "hunting/view/FieldOfView.h"
 #include "player/movement/CharacterMoveState.h"
 #include "player/movement/CharacterMovment.h"
+#include "tests/app/TouchPlay.h"
 
 namespace {
+
+using touch_play::ButtonCentre;
+using touch_play::TapButton;
 
 // A game past the tutorial with the upgrade point shown, 1000 in cash and a full backpack.
 std::unique_ptr<GameHost> StartGame()
@@ -39,20 +43,6 @@ std::unique_ptr<GameHost> StartGame()
 
 CharacterMovment& Character(GameHost& host) { return *host.app().activeScene().FindObjectOfType<CharacterMovment>(); }
 
-// The centre of a drawn button, in screen pixels; false when it is not on the screen.
-bool ButtonCentre(const GameHost& host, const std::string& name, float& x, float& y)
-{
-    const auto ui = nlohmann::json::parse(host.UiJson());
-    for (const auto& entry : ui.at("ui")) {
-        if (entry.at("name") != name || entry.at("kind") != "button") continue;
-        const auto& rect = entry.at("rect");
-        x = rect[0].get<float>() + rect[2].get<float>() * 0.5f;
-        y = rect[1].get<float>() + rect[3].get<float>() * 0.5f;
-        return true;
-    }
-    return false;
-}
-
 bool PageShown(const GameHost& host)
 {
     const auto ui = nlohmann::json::parse(host.UiJson());
@@ -61,15 +51,7 @@ bool PageShown(const GameHost& host)
     return false;
 }
 
-void Tap(GameHost& host, const std::string& button)
-{
-    float x = 0.0f, y = 0.0f;
-    ASSERT_TRUE(ButtonCentre(host, button, x, y)) << button;
-    host.PointerDown(1, x, y);
-    host.Frame(GameHost::kFrameSeconds);
-    host.PointerUp(1, x, y);
-    host.Frame(GameHost::kFrameSeconds);
-}
+void Tap(GameHost& host, const std::string& button) { ASSERT_TRUE(TapButton(host, button, 1)) << button; }
 
 // The thumb pushed down the screen for a moment, below the page.
 void Drag(GameHost& host, double seconds)
