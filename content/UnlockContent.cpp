@@ -54,7 +54,7 @@ const UnlockTuning kTuning{
 using Box = HudBox;
 
 const Vector2 kPriceSignSize{200.0f, 90.0f};  // a thumb-sized tag: four digits read at a glance
-constexpr int kPriceFontSize = 52;
+constexpr int kPriceFontSize = 44;  // four digits clear the coin at the tag's left end
 const Vector2 kExitLevelSignSize{200.0f, 90.0f};  // the "LevelCounter" pill with the level needed
 constexpr int kExitLevelFontSize = 52;
 
