@@ -13,9 +13,11 @@ cd "$LASSO_ROOT"
 stages=("$@")
 ((${#stages[@]})) || stages=(debug asan wasm web)
 
+# test_native <preset> [<cmake arg>...]
 test_native() {
   local preset=$1
-  configure_native "$preset" -DLASSO_WERROR=ON
+  shift
+  configure_native "$preset" -DLASSO_WERROR=ON "$@"
   build_native "$preset"
   step "$preset: test" ctest --preset "$preset" --parallel "$LASSO_JOBS"
 }
@@ -35,7 +37,10 @@ test_web() {
 
 for stage in "${stages[@]}"; do
   case $stage in
-    debug | asan) test_native "$stage" ;;
+    debug) test_native debug ;;
+    # The benchmarks are built (and kept warning-free) by the debug stage; the sanitizers only
+    # need what the tests run.
+    asan) test_native asan -DLASSO_BUILD_BENCH=OFF ;;
     wasm) test_wasm ;;
     web) test_web ;;
     *) echo "test.sh: unknown stage '$stage' (expected debug, asan, wasm or web)" >&2; exit 2 ;;
