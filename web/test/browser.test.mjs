@@ -69,6 +69,16 @@ async function waitReady(page) {
   expect(!error, `the page shows an error: ${error}`);
 }
 
+// A fresh browser context the size and kind of the phone the game is played on.
+function phoneContext(browser) {
+  return browser.newContext({
+    viewport: { width: PHONE.width, height: PHONE.height },
+    deviceScaleFactor: PHONE.scale,
+    isMobile: true,
+    hasTouch: true,
+  });
+}
+
 async function waitFrames(page, count, timeout = 30000) {
   const start = await page.evaluate(() => window.lasso.frames);
   await page.waitForFunction((n) => window.lasso.frames >= n || window.lasso.error, start + count, { timeout });
@@ -251,12 +261,7 @@ function differingPixels(a, b, box) {
 // wild for the catch sound (both beyond the music loop) and for a vibration.
 async function checkGameplaySoundsAndVibration(browser, url) {
   await check('a tap and a catch play their sounds in the page, and the catch vibrates the phone', async () => {
-    const context = await browser.newContext({
-      viewport: { width: PHONE.width, height: PHONE.height },
-      deviceScaleFactor: PHONE.scale,
-      isMobile: true,
-      hasTouch: true,
-    });
+    const context = await phoneContext(browser);
     await context.addInitScript(() => {
       window.vibrateCalls = [];
       Object.defineProperty(navigator, 'vibrate', {
@@ -334,12 +339,7 @@ async function checkGameplaySoundsAndVibration(browser, url) {
 // label must rise where the notes were picked up; the counter bounces as the money reaches it.
 async function checkMarketTrade(browser, url) {
   await check('the hunter walks to a pasture by touch and unloads; customers pay, the notes are collected, the counter bounces and shows the cash, a "+ N$" label rises, the sign bounces as cows arrive; every market model is drawn; the cash and the pasture count survive a reload', async () => {
-    const context = await browser.newContext({
-      viewport: { width: PHONE.width, height: PHONE.height },
-      deviceScaleFactor: PHONE.scale,
-      isMobile: true,
-      hasTouch: true,
-    });
+    const context = await phoneContext(browser);
     try {
       const page = await context.newPage();
       watch(page);
@@ -480,12 +480,7 @@ function drawnShare(page, target) {
 // little, and comes back to the mat to get off again.
 async function checkProgression(browser, url) {
   await check('paying the first pad by standing on it opens the level-up page with the cow turning in it, OK closes it and the counter shows 1; the stable\'s mat swaps the hunter for the rider and back', async () => {
-    const context = await browser.newContext({
-      viewport: { width: PHONE.width, height: PHONE.height },
-      deviceScaleFactor: PHONE.scale,
-      isMobile: true,
-      hasTouch: true,
-    });
+    const context = await phoneContext(browser);
     try {
       const page = await context.newPage();
       watch(page);
@@ -609,12 +604,7 @@ async function main() {
 
   const { server, url } = await startServer({ root: options.root, host: '127.0.0.1', port: 0 });
   const browser = await chromium.launch({ executablePath: options.chromium, headless: true, args: ['--enable-unsafe-swiftshader'] });
-  const context = await browser.newContext({
-    viewport: { width: PHONE.width, height: PHONE.height },
-    deviceScaleFactor: PHONE.scale,
-    isMobile: true,
-    hasTouch: true,
-  });
+  const context = await phoneContext(browser);
   const page = await context.newPage();
   watch(page);
   console.log(`browser: ${await browser.version()} on ${url}`);
