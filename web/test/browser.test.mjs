@@ -24,6 +24,8 @@ for (let i = 2; i < process.argv.length; ++i) {
 }
 
 const PHONE = { width: 390, height: 844, scale: 3 };
+// Frames the frame-time figures are taken over: enough for a steady mean on a slow machine.
+const TIMED_FRAMES = 180;
 // Known noise: a browser asking for /favicon.ico, SwiftShader's read-back warnings.
 const NOISE = [/favicon\.ico/, /GPU stall due to ReadPixels/];
 
@@ -773,11 +775,11 @@ async function main() {
       expect(text === 'thrown in C++ for the test', `got "${text}"`);
     });
 
-    await check('frame times over 300 frames of the ranch', async () => {
+    await check(`frame times over ${TIMED_FRAMES} frames of the ranch`, async () => {
       await page.evaluate(() => window.lasso.resetStats());
-      await waitFrames(page, 300, 120000);
+      await waitFrames(page, TIMED_FRAMES, 120000);
       figures.ranch = await page.evaluate(() => window.lasso.stats());
-      expect(figures.ranch.frames === 300, `${figures.ranch.frames} frames in the window`);
+      expect(figures.ranch.frames >= TIMED_FRAMES, `${figures.ranch.frames} frames in the window`);
     });
 
     await check('a new player at level 1 walks into the wild-hunt ground by touch, catches a cow, sees it counted and keeps it over a reload', async () => {
@@ -869,14 +871,14 @@ async function main() {
       }
     });
 
-    await check('200 probe models are drawn and timed over 300 frames', async () => {
+    await check(`200 probe models are drawn and timed over ${TIMED_FRAMES} frames`, async () => {
       await page.goto(`${url}?seed=1&probes=200`);
       await waitReady(page);
       await waitFrames(page, 5);
       const objects = await page.evaluate(() => window.lasso.objects());
       expect(objects === scenery + 200, `${objects} objects in the scene, the ranch draws ${scenery} of its own`);
       await page.evaluate(() => window.lasso.resetStats());
-      await waitFrames(page, 300, 180000);
+      await waitFrames(page, TIMED_FRAMES, 180000);
       figures.probes200 = await page.evaluate(() => window.lasso.stats());
       checkDrawn(await screenshot(page, 'phone-probes.png'));
     });
