@@ -205,6 +205,7 @@ bool GameHost::Teleport(float x, float z)
 {
     CharacterMovment* character = ActiveCharacter();
     if (!character) return false;
+    if (!std::isfinite(x) || !std::isfinite(z)) return true;  // nowhere to go: the character stays
     engine::Transform& t = character->transform();
     t.SetPosition({x, t.position().y, z});
     if (character->myRigidBody) character->myRigidBody->velocity = engine::Vector3::zero();
@@ -330,17 +331,25 @@ std::string GameHost::StateJson() const
 
 std::string GameHost::StoreJson() const
 {
-    Json store = Json::object();
-    for (const engine::StoreEntry& entry : app_->store().Entries()) {
+    // Written entry by entry: the entries come sorted, and an object built first would look up every
+    // key among those before it (a store of many keys took minutes).
+    const std::vector<engine::StoreEntry> entries = app_->store().Entries();
+    std::string text = "{";
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const engine::StoreEntry& entry = entries[i];
+        if (i + 1 < entries.size() && entries[i + 1].key == entry.key) continue;  // the last one holds
+        if (text.size() > 1) text += ',';
+        text += Dump(Json(entry.key));
+        text += ':';
         std::visit(
             [&](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, float>) store[entry.key] = Number(v);
-                else store[entry.key] = v;
+                if constexpr (std::is_same_v<V, float>) text += Dump(Number(v));
+                else text += Dump(Json(v));
             },
             entry.value);
     }
-    return Dump(store);
+    return text + "}";
 }
 
 std::string GameHost::KeysJson() const

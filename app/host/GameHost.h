@@ -57,7 +57,7 @@ public:
     void PointerUp(int pointerId, float x, float y) { Queue({pointerId, PointerPhase::Up, x, y}); }
     void Resize(int width, int height);
     // Puts the active character (hunter on foot or rider) at (x, z) on the ground. False while the
-    // scene has no active character.
+    // scene has no active character. A place that is not finite leaves the character where it is.
     bool Teleport(float x, float z);
 
     // Each query is one JSON line; fields of systems that do not exist yet are absent. Floats are

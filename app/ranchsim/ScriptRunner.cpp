@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <istream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <vector>
@@ -22,19 +23,36 @@ struct Rejected {
     std::string what;
 };
 
-// One line being run: its parsed object and where its replies go.
+// One line being run: its parsed object, where its replies go and the runner's running tallies.
 struct Call {
     const Json& line;
     GameHost& host;
     std::ostream& out;
     std::ostream& errors;
-    int lineNumber;
+    std::int64_t lineNumber;
+    bool& outputFailed;
+    double& gameSecondsLeft;
 
-    void Print(const std::string& text) const { out << text << '\n' << std::flush; }
+    // A reply that cannot be written (standard output closed or full) is said once on `errors`;
+    // the script goes on, so the game and its save end up as the script makes them.
+    void Print(const std::string& text) const
+    {
+        out << text << '\n' << std::flush;
+        if (out || outputFailed) return;
+        outputFailed = true;
+        Note("the reply could not be written (the output is closed or full)");
+    }
     // A remark about the line that does not reject it.
     void Note(const std::string& text) const
     {
         errors << "ranchsim: line " << lineNumber << ": " << text << '\n' << std::flush;
+    }
+    // Takes up to `seconds` of game time from what the runner may still run; returns what it may run.
+    double TakeGameTime(double seconds) const
+    {
+        const double granted = std::min(seconds, gameSecondsLeft);
+        gameSecondsLeft -= granted;
+        return granted;
     }
 };
 
@@ -66,6 +84,22 @@ float FloatOf(const Json& value, const std::string& what)
 
 float FloatField(const Call& call, const char* name) { return FloatOf(Field(call, name), Quote(name)); }
 
+// A number from -limit to limit, as a float.
+float BoundedFloatOf(const Json& value, const std::string& what, double limit, const char* unit)
+{
+    const float v = FloatOf(value, what);
+    if (std::fabs(static_cast<double>(v)) > limit) {
+        const std::string bound = std::to_string(static_cast<long long>(limit));
+        throw Rejected{what + " must be from -" + bound + " to " + bound + " (" + unit + ")"};
+    }
+    return v;
+}
+
+float TouchField(const Call& call, const char* name)
+{
+    return BoundedFloatOf(Field(call, name), Quote(name), ScriptRunner::kFarthestTouch, "pixels");
+}
+
 double SecondsField(const Call& call)
 {
     const double seconds = NumberOf(Field(call, "seconds"), Quote("seconds"));
@@ -90,7 +124,10 @@ Point PointField(const Call& call, const char* name)
 {
     const Json& value = Field(call, name);
     if (!value.is_array() || value.size() != 2) throw Rejected{Quote(name) + " must be [x, y]"};
-    return {FloatOf(value[0], Quote(name) + " x"), FloatOf(value[1], Quote(name) + " y")};
+    const auto coordinate = [&](const Json& v, const char* axis) {
+        return BoundedFloatOf(v, Quote(name) + " " + axis, ScriptRunner::kFarthestTouch, "pixels");
+    };
+    return {coordinate(value[0], "x"), coordinate(value[1], "y")};
 }
 
 int IntField(const Call& call, const char* name)
@@ -113,15 +150,15 @@ long FramesFor(double seconds) { return static_cast<long>(std::llround(seconds /
 // The commands. Each handler reads every field it needs before it touches the game, so a rejected
 // line changes nothing.
 
-void RunCommand(Call& call) { call.host.Run(SecondsField(call)); }
+void RunCommand(Call& call) { call.host.Run(call.TakeGameTime(SecondsField(call))); }
 
 void TouchCommand(Call& call)
 {
     const std::string phase = TextField(call, "phase");
     if (phase != "down" && phase != "move" && phase != "up")
         throw Rejected{"\"phase\" must be \"down\", \"move\" or \"up\""};
-    const float x = FloatField(call, "x");
-    const float y = FloatField(call, "y");
+    const float x = TouchField(call, "x");
+    const float y = TouchField(call, "y");
     if (phase == "down") call.host.PointerDown(0, x, y);
     else if (phase == "move") call.host.PointerMove(0, x, y);
     else call.host.PointerUp(0, x, y);
@@ -134,7 +171,8 @@ void DragCommand(Call& call)
     const long frames = std::max(1L, FramesFor(SecondsField(call)));
     // The press arrives with the first step; one step a frame, the last exactly on `to`.
     call.host.PointerDown(0, from.x, from.y);
-    for (long i = 1; i <= frames; ++i) {
+    const long granted = FramesFor(call.TakeGameTime(static_cast<double>(frames) * GameHost::kFrameSeconds));
+    for (long i = 1; i <= std::min(frames, granted); ++i) {
         const double t = static_cast<double>(i) / static_cast<double>(frames);
         const float x = i == frames ? to.x : static_cast<float>(from.x + (to.x - from.x) * t);
         const float y = i == frames ? to.y : static_cast<float>(from.y + (to.y - from.y) * t);
@@ -166,8 +204,11 @@ void SetCommand(Call& call)
 
 void TeleportCommand(Call& call)
 {
-    const float x = FloatField(call, "x");
-    const float z = FloatField(call, "z");
+    const auto coordinate = [&](const char* name) {
+        return BoundedFloatOf(Field(call, name), Quote(name), ScriptRunner::kFarthestPlace, "metres");
+    };
+    const float x = coordinate("x");
+    const float z = coordinate("z");
     if (!call.host.Teleport(x, z)) call.Note("no active character yet");
 }
 
@@ -186,11 +227,13 @@ const std::vector<Command>& Commands()
         {"run", {"seconds"}, R"({"do":"run","seconds":S})",
          "advance S seconds of game time in whole frames of 1/60 s; S from 0 to 86400 (24 h) a line", RunCommand},
         {"touch", {"phase", "x", "y"}, R"({"do":"touch","phase":"down"|"move"|"up","x":X,"y":Y})",
-         "one pointer event (pointer 0) in screen pixels, origin bottom left; delivered with the next frame",
+         "one pointer event (pointer 0) in screen pixels, origin bottom left; delivered with the next frame;\n"
+         "X and Y from -1000000 to 1000000",
          TouchCommand},
         {"drag", {"from", "to", "seconds"}, R"({"do":"drag","from":[X,Y],"to":[X,Y],"seconds":S})",
          "press at `from`, then one straight step a frame over S seconds (S as for run; at least one\n"
-         "frame), the last exactly on `to`; the press arrives with the first step; no release",
+         "frame), the last exactly on `to`; the press arrives with the first step; no release; points\n"
+         "as for touch",
          DragCommand},
         {"state", {}, R"({"do":"state"})",
          "print the game's state: time, frame, level, cash, capacity, carried, player, pastures,\n"
@@ -210,7 +253,9 @@ const std::vector<Command>& Commands()
          "is kept and the clock runs on",
          RestartCommand},
         {"teleport", {"x", "z"}, R"({"do":"teleport","x":X,"z":Z})",
-         "put the active character at (X, Z); says so on stderr while there is none", TeleportCommand},
+         "put the active character at (X, Z), each from -10000 to 10000 (metres); says so on stderr\n"
+         "while there is none",
+         TeleportCommand},
         {"places", {}, R"({"do":"places"})",
          "print the scene's key places as [x, z]: wild, pastures, cashier, collector, upgrade, stable,\n"
          "exit (places not in the scene yet are absent). pastures, by index: {\"index\",\"kind\",\"gate\"\n"
@@ -269,11 +314,11 @@ bool IsBlank(std::string_view text)
 }  // namespace
 
 ScriptRunner::ScriptRunner(GameHost& host, std::ostream& out, std::ostream& errors)
-    : host_(&host), out_(&out), errors_(&errors)
+    : host_(&host), out_(&out), errors_(&errors), gameSecondsLeft_(std::numeric_limits<double>::infinity())
 {
 }
 
-bool ScriptRunner::RunLine(std::string_view text, int lineNumber)
+bool ScriptRunner::RunLine(std::string_view text, std::int64_t lineNumber)
 {
     if (IsBlank(text)) return true;
     try {
@@ -289,7 +334,7 @@ bool ScriptRunner::RunLine(std::string_view text, int lineNumber)
             if (std::find(command->fields.begin(), command->fields.end(), item.key()) == command->fields.end())
                 throw Rejected{"unknown field " + Quote(item.key()) + " for " + Quote(command->name)};
         }
-        Call call{line, *host_, *out_, *errors_, lineNumber};
+        Call call{line, *host_, *out_, *errors_, lineNumber, outputFailed_, gameSecondsLeft_};
         command->run(call);
         return true;
     } catch (const Rejected& rejected) {
@@ -302,7 +347,7 @@ bool ScriptRunner::RunLine(std::string_view text, int lineNumber)
 void ScriptRunner::RunScript(std::istream& in)
 {
     std::string text;
-    for (int lineNumber = 1; std::getline(in, text); ++lineNumber) RunLine(text, lineNumber);
+    for (std::int64_t lineNumber = 1; std::getline(in, text); ++lineNumber) RunLine(text, lineNumber);
 }
 
 std::string ScriptRunner::CommandHelp()

@@ -156,6 +156,10 @@ TEST(ScriptRunnerTest, RejectedLinesNameTheirLineAndChangeNothing)
         {R"({"do":"set","key":7,"int":1})", R"("key" must be a string)"},
         {R"({"do":"set","int":1})", R"("key" is missing)"},
         {R"({"do":"teleport","x":1})", R"("z" is missing)"},
+        {R"({"do":"teleport","x":10000.5,"z":0})", R"("x" must be from -10000 to 10000 (metres))"},
+        {R"({"do":"teleport","x":0,"z":-3e38})", R"("z" must be from -10000 to 10000)"},
+        {R"({"do":"touch","phase":"move","x":0,"y":1000001})", R"("y" must be from -1000000 to 1000000 (pixels))"},
+        {R"({"do":"drag","from":[-2e6,0],"to":[1,1],"seconds":1})", R"("from" x must be from -1000000 to 1000000)"},
         {R"({"do":"ui","page":"SettingPanel"})", R"(unknown field "page" for "ui")"},
         {R"({"do":"ui","x":1,"y":2})", R"(unknown field "x" for "ui")"},
         {R"({"do":"UI"})", R"(unknown command "UI")"},
@@ -288,6 +292,93 @@ TEST(ScriptRunnerTest, TeleportWithoutACharacterSaysSoWithoutRejecting)
     EXPECT_TRUE(d.runner.RunLine(R"({"do":"teleport","x":1.5,"z":-2})", 4));
     EXPECT_EQ(d.errors.str(), "ranchsim: line 4: no active character yet\n");
     EXPECT_FALSE(d.runner.anyRejected());
+}
+
+// The farthest places a teleport takes, and the farthest touches, leave the character somewhere
+// finite that the next frames can move on from.
+TEST(ScriptRunnerTest, TheFarthestTeleportsAndTouchesKeepThePlayerFinite)
+{
+    for (const char* place : {R"("x":10000,"z":-10000)", R"("x":-10000,"z":10000)", R"("x":-0.0,"z":1e-30)"}) {
+        Driver d;
+        d.Run({R"({"do":"run","seconds":1})", std::string(R"({"do":"teleport",)") + place + "}",
+               R"({"do":"drag","from":[-1000000,-1000000],"to":[1000000,1000000],"seconds":0.5})",
+               R"({"do":"run","seconds":1})", R"({"do":"touch","phase":"up","x":1000000,"y":-1000000})",
+               R"({"do":"run","seconds":0.5})"});
+        d.out.str("");
+        d.Run({R"({"do":"state"})"});
+        const auto player = nlohmann::json::parse(d.out.str()).at("player");
+        for (const char* axis : {"x", "y", "z", "speed"})
+            EXPECT_TRUE(player.at(axis).is_number()) << place << ": " << player;  // not finite prints null
+        EXPECT_EQ(d.errors.str(), "") << place;
+    }
+}
+
+namespace {
+
+// An output that takes nothing, as standard output on a full disk or a closed pipe.
+class RefusingOutput : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+}  // namespace
+
+TEST(ScriptRunnerTest, AReplyThatCannotBeWrittenIsSaidOnceAndTheScriptGoesOn)
+{
+    RefusingOutput refusing;
+    std::ostream out(&refusing);
+    std::ostringstream errors;
+    GameHost host(std::make_unique<engine::MemoryStore>(), 7, 1080, 1920);
+    ScriptRunner runner(host, out, errors);
+    std::istringstream script(R"({"do":"state"}
+{"do":"set","key":"#SAVE_KEY#_Cash","int":42}
+{"do":"run","seconds":1}
+{"do":"store"})");
+    runner.RunScript(script);
+    EXPECT_TRUE(runner.outputFailed());
+    EXPECT_FALSE(runner.anyRejected());
+    EXPECT_EQ(errors.str(), "ranchsim: line 1: the reply could not be written (the output is closed or full)\n");
+    EXPECT_EQ(host.app().time().frameCount(), 60) << "the lines after it ran";
+    EXPECT_EQ(host.app().store().GetInt("#SAVE_KEY#_Cash"), 42);
+
+    Driver fine;
+    fine.Run({R"({"do":"state"})"});
+    EXPECT_FALSE(fine.runner.outputFailed());
+}
+
+// Messages name lines past the range of a 32-bit count.
+TEST(ScriptRunnerTest, LineNumbersBeyondTwoToTheThirtyOneAreNamedExactly)
+{
+    Driver d;
+    EXPECT_FALSE(d.runner.RunLine("{", 4294967298LL));
+    EXPECT_EQ(d.errors.str().rfind("ranchsim: line 4294967298: not valid JSON", 0), 0u) << d.errors.str();
+}
+
+// A harness's cap on game time: run and drag lines stop at it, the rest of each line skipped.
+TEST(ScriptRunnerTest, AGameTimeLimitCutsRunAndDragLinesShort)
+{
+    struct Case {
+        double limit;
+        std::vector<std::string> lines;
+        int frames;
+        int moves;
+    };
+    const std::string run2 = R"({"do":"run","seconds":2})";
+    const std::string drag1 = R"({"do":"drag","from":[0,0],"to":[10,10],"seconds":1})";
+    const std::vector<Case> cases = {
+        {3.0, {run2, run2, run2}, 180, 0},
+        {1.5, {drag1, drag1}, 90, 90},
+        {0.0, {drag1, run2}, 0, 0},
+        {86400.0 * 2, {run2}, 120, 0},
+    };
+    for (const Case& c : cases) {
+        Driver d;
+        d.runner.LimitGameTime(c.limit);
+        d.Run(c.lines);
+        EXPECT_EQ(d.frame(), c.frames) << c.limit;
+        EXPECT_EQ(d.host.input().moves, c.moves) << c.limit;
+        EXPECT_FALSE(d.runner.anyRejected()) << c.limit;
+    }
 }
 
 TEST(ScriptRunnerTest, TheSameScriptGivesTheSameOutput)
