@@ -20,6 +20,7 @@
 #include "core/agent/State.h"
 #include "content/RanchLayout.h"
 #include "core/game/GameManager.h"
+#include "engine/math/Saturate.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -169,6 +170,7 @@ void GameHost::Frame(double dt)
 
 void GameHost::Run(double seconds)
 {
+    if (!std::isfinite(seconds) || seconds <= 0.0) return;
     const auto frames = static_cast<long>(std::llround(seconds / kFrameSeconds));
     for (long i = 0; i < frames; ++i) Frame(kFrameSeconds);
 }
@@ -247,12 +249,12 @@ std::string GameHost::StateJson() const
     Json state = Json::object();
     state["time"] = Number(app_->time().time());
     state["frame"] = app_->time().frameCount();
-    state["level"] = static_cast<int>(data.levelEntity->GetAmount());
-    state["cash"] = static_cast<int>(data.cashEntity->GetAmount());
-    state["capacity"] = static_cast<int>(data.huntCapacityEntity->GetAmount("Player"));
+    state["level"] = engine::SaturatingInt(data.levelEntity->GetAmount());
+    state["cash"] = engine::SaturatingInt(data.cashEntity->GetAmount());
+    state["capacity"] = engine::SaturatingInt(data.huntCapacityEntity->GetAmount("Player"));
     Json carried = Json::object();  // what the store says the backpack holds, by kind
     for (const auto& [kind, info] : content_.animals.infos)
-        if (info) carried[info->animalName] = static_cast<int>(data.animlasEntity->GetAmount(info->animalName));
+        if (info) carried[info->animalName] = engine::SaturatingInt(data.animlasEntity->GetAmount(info->animalName));
     state["carried"] = carried;
     if (const CharacterMovment* character = ActiveCharacter()) {
         const engine::Vector3 p = character->transform().position();

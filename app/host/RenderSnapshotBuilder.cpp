@@ -9,6 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Haptics.h"
+#include "engine/math/Saturate.h"
 #include "engine/render/DebugLabels.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -276,7 +277,7 @@ std::size_t FillCanvasUi(engine::Scene& scene, std::vector<SnapshotUiElement>& u
         element.height = view.screenRect.height;
         element.sprite.assign(view.sprite.data(), view.sprite.size());
         element.text.assign(view.text.data(), view.text.size());
-        element.fontSize = static_cast<int>(std::lround(static_cast<float>(view.fontSize) * view.pixelsPerUnit));
+        element.fontSize = engine::RoundSaturating(static_cast<float>(view.fontSize) * view.pixelsPerUnit);
         element.align = static_cast<std::uint8_t>(view.alignment);  // the engine lists them in that order
         element.fill = element.kind == SnapshotUiKind::Fill ? view.fillAmount : 1.0f;
         element.color = view.color;

@@ -84,3 +84,25 @@ TEST(GameHostTest, StoreFloatsAreWrittenInTheirShortestForm)
         EXPECT_EQ(host->StoreJson(), "{\"f\":" + c.text + "}") << c.value;
     }
 }
+
+// The state's whole numbers come from float amounts: the largest and smallest saved ints must
+// never come out with the other sign.
+TEST(GameHostTest, StateNumbersFromTheIntExtremesKeepTheirSign)
+{
+    struct Case {
+        int saved;
+        bool positive;
+    };
+    for (const Case c : {Case{2147483647, true}, Case{2147483520, true}, Case{-2147483647 - 1, false}}) {
+        const auto host = MakeHost(1);
+        host->app().store().SetInt(GameManager::GetSaveKey("Cash"), c.saved);
+        host->app().store().SetInt(GameManager::GetSaveKey("Level"), c.saved);
+        const std::string state = host->StateJson();
+        for (const char* field : {"\"cash\":", "\"level\":"}) {
+            const std::size_t at = state.find(field);
+            ASSERT_NE(at, std::string::npos) << state;
+            const long long shown = std::stoll(state.substr(at + std::string(field).size()));
+            EXPECT_EQ(shown > 0, c.positive) << field << " for " << c.saved << " in " << state;
+        }
+    }
+}
