@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include <csignal>
+
 #include <unistd.h>
 
 #include "app/host/GameHost.h"
@@ -19,7 +21,18 @@
 
 namespace {
 
-const char* const kUsage = "usage: ranchsim [--save FILE | --memory] [--seed N] [--screen WxH] [--script FILE]\n";
+const char* const kUsage =
+    "usage: ranchsim [--save FILE [--copy-if-in-use] | --memory] [--seed N] [--screen WxH] [--script FILE]\n";
+
+// Exit statuses; when several apply, the first in this order: bad arguments or an unreadable
+// script, an unusable save, unwritable replies, progress in memory only, a rejected line.
+enum ExitStatus {
+    kDone = 0,
+    kBadInput = 2,       // bad arguments, an unreadable script, or a rejected line
+    kSaveUnusable = 3,   // the save is not a save, is empty, or another process holds it
+    kRepliesLost = 4,    // the replies could not be written
+    kProgressUnsaved = 5,  // the game ran, but its progress is in memory only at the end
+};
 
 std::string Help()
 {
@@ -31,7 +44,11 @@ drive ranchsim through a pipe. The same seed, save and script give the same outp
 
 Options:
   --save FILE    the save file (SQLite). Default: $XDG_DATA_HOME/lasso-ranch/save.db, or
-                 ~/.local/share/lasso-ranch/save.db without XDG_DATA_HOME
+                 ~/.local/share/lasso-ranch/save.db without XDG_DATA_HOME. A missing file is
+                 made; a file that is not a save (or is empty) is refused and left as it is; a
+                 damaged save is moved aside. One game at a time owns a save
+  --copy-if-in-use  when another game holds the save, play on a copy of it in memory instead
+                 of stopping (the copy is never written)
   --memory       keep progress in memory only: start from a fresh store, write no file
   --seed N       seed of the game's random numbers, 0 to 18446744073709551615 (default 1)
   --screen WxH   screen size in pixels (default 1080x1920)
@@ -45,7 +62,14 @@ A line that is not one JSON object with a known "do", or whose fields are missin
 of the wrong type or out of range, is skipped with one line "ranchsim: line N: <what is wrong>"
 on standard error; the script goes on. Blank lines are skipped.
 
-Exit status: 0 when every line ran, 2 when a line was rejected or the arguments are wrong.
+Exit status (when several apply, the first in this list that applies, a rejected line last):
+  0  every line ran and all progress is in the save file (or --memory)
+  2  bad arguments, or the script cannot be read (missing, a folder, a read error)
+  3  the save cannot be used: not a save, an empty file, or in use by another game (without
+     --copy-if-in-use); nothing runs and the file is left as it is
+  4  the replies could not be written (standard output closed or full)
+  5  the game ran, but its progress could not be written to the save and is lost at exit
+  2  a line was rejected
 
 Example:
   printf '%s\n' '{"do":"run","seconds":1}' '{"do":"state"}' | ranchsim --memory
@@ -55,7 +79,7 @@ Example:
 [[noreturn]] void BadArguments(const std::string& problem)
 {
     std::cerr << "ranchsim: " << problem << "\n" << kUsage << "Try 'ranchsim --help' for more.\n";
-    std::exit(2);
+    std::exit(kBadInput);
 }
 
 std::string DefaultSavePath()
@@ -96,9 +120,13 @@ std::optional<engine::ScreenSize> ParseScreen(const std::string& text)
 
 int main(int argc, char** argv)
 {
+    // A reader that went away makes a write fail (and the exit status say so) instead of killing us.
+    std::signal(SIGPIPE, SIG_IGN);
+
     // Arguments
     std::optional<std::string> savePath;
     bool memory = false;
+    bool copyIfInUse = false;
     std::uint64_t seed = 1;
     engine::ScreenSize screen;
     std::optional<std::string> scriptPath;
@@ -109,13 +137,15 @@ int main(int argc, char** argv)
             return argv[++i];
         };
         if (arg == "--help" || arg == "-h") {
-            std::cout << Help();
-            return 0;
+            std::cout << Help() << std::flush;
+            return std::cout ? kDone : kRepliesLost;
         } else if (arg == "--memory") {
             memory = true;
         } else if (arg == "--save") {
             savePath = value();
             if (savePath->empty()) BadArguments("--save needs a file name");
+        } else if (arg == "--copy-if-in-use") {
+            copyIfInUse = true;
         } else if (arg == "--seed") {
             const std::string text = value();
             const auto parsed = ParseSeed(text);
@@ -133,15 +163,21 @@ int main(int argc, char** argv)
         }
     }
     if (memory && savePath) BadArguments("--save and --memory exclude each other");
+    if (memory && copyIfInUse) BadArguments("--copy-if-in-use is for a save file, not --memory");
 
+    // The script is checked before the save is touched.
     std::ifstream scriptFile;
     if (scriptPath) {
+        std::error_code error;
+        if (std::filesystem::is_directory(*scriptPath, error)) BadArguments("cannot read the script " + *scriptPath + ": it is a folder");
         scriptFile.open(*scriptPath);
         if (!scriptFile) BadArguments("cannot read the script " + *scriptPath);
     }
 
-    // The store: a throwaway one, or the save file (its folder made for the default place).
+    // The store: a throwaway one, or the save file (its folder made for the default place). The
+    // save's own line on standard error says what is wrong with a save that cannot be used.
     std::unique_ptr<engine::KeyValueStore> store;
+    engine::SqliteStore* saveFile = nullptr;  // the store writing the save file, when there is one
     if (memory) {
         store = std::make_unique<engine::MemoryStore>();
     } else {
@@ -150,7 +186,12 @@ int main(int argc, char** argv)
             std::error_code ignored;  // a folder that cannot be made: the store says so when it opens
             std::filesystem::create_directories(std::filesystem::path(*savePath).parent_path(), ignored);
         }
-        store = engine::SqliteStore::Open(*savePath, std::cerr);
+        engine::SqliteStoreOptions options;
+        options.copyIfInUse = copyIfInUse;
+        engine::SqliteStoreOpen opened = engine::SqliteStore::OpenSave(*savePath, std::cerr, options);
+        if (!opened.store) return kSaveUnusable;
+        if (opened.outcome != engine::SaveOpenOutcome::Copy) saveFile = opened.store.get();
+        store = std::move(opened.store);
     }
 
     // The game and its script
@@ -159,6 +200,21 @@ int main(int argc, char** argv)
     ScriptRunner runner(host, std::cout, std::cerr);
     if (!scriptPath && isatty(STDIN_FILENO))
         std::cerr << "ranchsim: reading commands from the terminal, one JSON object a line (--help lists them)\n";
-    runner.RunScript(scriptPath ? static_cast<std::istream&>(scriptFile) : std::cin);
-    return runner.anyRejected() ? 2 : 0;
+    std::istream& script = scriptPath ? static_cast<std::istream&>(scriptFile) : std::cin;
+    runner.RunScript(script);
+
+    // The end: what the last lines wrote goes to the file now, so its state is known.
+    host.app().store().EndFrame();
+    std::cout.flush();
+    if (script.bad()) {
+        std::cerr << "ranchsim: cannot read " << (scriptPath ? "the script " + *scriptPath : std::string("standard input"))
+                  << " to its end\n";
+        return kBadInput;
+    }
+    if (runner.outputFailed() || !std::cout) return kRepliesLost;
+    if (saveFile && !saveFile->IsPersistent()) {
+        std::cerr << "ranchsim: progress is in memory only; the save file " << *savePath << " does not have it all\n";
+        return kProgressUnsaved;
+    }
+    return runner.anyRejected() ? kBadInput : kDone;
 }

@@ -1,6 +1,7 @@
 # Runs the built driver: the example session through --script and through standard input (the same
-# output both ways, exit status 2 for its one rejected line), a save file kept between two runs, and
-# the exit status of --help and of bad arguments.
+# output both ways, exit status 2 for its one rejected line), a save file kept between two runs, the
+# exit status of --help and of bad arguments, and the statuses that say the run did not keep what
+# it did: a file that is no save, replies that cannot be written, progress kept in memory only.
 # cmake -DRANCHSIM=<ranchsim> -DSESSION_DIR=<this folder> -DWORK_DIR=<scratch folder> -P RanchsimSession.cmake
 
 foreach(var RANCHSIM SESSION_DIR WORK_DIR)
@@ -51,7 +52,7 @@ if(NOT out MATCHES "^usage: ranchsim")
 endif()
 
 foreach(args "--bogus" "--seed;x" "--seed" "--screen;640" "--screen;0x480" "--memory;--save;${WORK_DIR}/s.db"
-             "--script;${WORK_DIR}/missing.jsonl")
+             "--script;${WORK_DIR}/missing.jsonl" "--script;${WORK_DIR}" "--memory;--copy-if-in-use")
   execute_process(COMMAND "${RANCHSIM}" ${args} INPUT_FILE "${SESSION_DIR}/session.jsonl"
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
   expect_equal("exit status for '${args}'" "${rc}" "2")
@@ -60,3 +61,30 @@ foreach(args "--bogus" "--seed;x" "--seed" "--screen;640" "--screen;0x480" "--me
     message(FATAL_ERROR "arguments '${args}' should give one line and the usage, gave:\n${err}")
   endif()
 endforeach()
+
+# A file that is not a save, or an empty one: refused with one line, left as it was, nothing run.
+file(WRITE "${WORK_DIR}/empty.db" "")
+foreach(target "${WORK_DIR}/second.jsonl" "${WORK_DIR}/empty.db")
+  file(READ "${target}" before HEX)
+  execute_process(COMMAND "${RANCHSIM}" --save "${target}" --script "${WORK_DIR}/first.jsonl"
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  file(READ "${target}" after HEX)
+  expect_equal("--save on ${target}" "${rc}|${out}" "3|")
+  expect_equal("${target} after --save" "${after}" "${before}")
+  if(NOT err MATCHES "^lasso: [^\n]+\n$")
+    message(FATAL_ERROR "--save on ${target} should say why in one line, said:\n${err}")
+  endif()
+endforeach()
+
+# Replies into a full disk: the script runs, the status says they were lost.
+execute_process(COMMAND "${RANCHSIM}" --memory --script "${WORK_DIR}/second.jsonl" OUTPUT_FILE /dev/full
+                ERROR_VARIABLE err RESULT_VARIABLE rc)
+expect_equal("replies into /dev/full" "${rc}" "4")
+
+# A save that cannot be made (its folder is a file): the game plays in memory and the status says so.
+execute_process(COMMAND "${RANCHSIM}" --save "${WORK_DIR}/first.jsonl/save.db" --script "${WORK_DIR}/first.jsonl"
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+expect_equal("a save in a file's place" "${rc}|${out}" "5|")
+if(NOT err MATCHES "\nranchsim: progress is in memory only; [^\n]+\n$")
+  message(FATAL_ERROR "a save that cannot be written should end with a ranchsim line, said:\n${err}")
+endif()
