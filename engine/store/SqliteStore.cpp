@@ -1,14 +1,21 @@
 #include "engine/store/SqliteStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -16,22 +23,29 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-struct SqliteStore::Attempt {
-  enum class Outcome { Ready, Corrupt, Unusable };
-  Outcome outcome;
+struct SqliteStore::Inspection {
+  enum class Verdict { Ready, Damaged, Foreign, Unusable };
+  Verdict verdict = Verdict::Ready;
   std::string reason;
+  MemoryStore loaded;
+  std::vector<std::string> skipped;  // keys of rows that failed their checks, in file order
+  bool readOnly = false;
 };
 
 namespace {
 
 using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+using Verdict = SqliteStore::Inspection::Verdict;
 
-constexpr int kFramesBetweenRewrites = 600;  // about ten seconds at 60 frames per second
+constexpr int kFramesBetweenRetries = 600;  // about ten seconds at 60 frames per second
 constexpr int kBusyTimeoutMs = 2000;
 constexpr std::size_t kFloatBytes = 4;
+constexpr std::int32_t kApplicationId = 0x4C52616E;  // "LRan" in the database header marks our saves
 constexpr const char* kSiblingSuffixes[] = {"-wal", "-journal", "-shm"};
 constexpr const char* kWrongShape = "the kv table has the wrong shape";
 constexpr const char* kUnsaved = "; progress will not be kept after the game closes";
+constexpr const char* kRetrying = "; keeping progress in memory and retrying";
+constexpr std::size_t kMostNamedKeys = 8;
 
 Statement Prepare(sqlite3* db, const char* sql, int& result) {
   sqlite3_stmt* statement = nullptr;
@@ -39,13 +53,14 @@ Statement Prepare(sqlite3* db, const char* sql, int& result) {
   return Statement(statement, sqlite3_finalize);
 }
 
+bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
 // Error texts from SQLite and its integrity check may span lines; the report must stay on one.
-std::string OneLine(std::string text) {
-  constexpr std::size_t kLongest = 200;
+std::string OneLine(std::string text, std::size_t longest = 200) {
   for (char& c : text) {
     if (c == '\n' || c == '\r') c = ' ';
   }
-  if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
+  if (text.size() > longest) text = text.substr(0, longest) + "...";
   return text;
 }
 
@@ -58,10 +73,15 @@ bool SameBits(const StoreValue& a, const StoreValue& b) {
   return a == b;
 }
 
-// SQLite turns a bound NaN into NULL, so a NaN float is kept as its four bytes (little-endian).
-void FloatToBytes(float value, unsigned char (&bytes)[kFloatBytes]) {
+std::uint32_t FloatBits(float value) {
   std::uint32_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// SQLite turns a bound NaN into NULL, so a NaN float is kept as its four bytes (little-endian).
+void FloatToBytes(float value, unsigned char (&bytes)[kFloatBytes]) {
+  const std::uint32_t bits = FloatBits(value);
   for (std::size_t i = 0; i < kFloatBytes; ++i) bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
 }
 
@@ -72,6 +92,39 @@ float FloatFromBytes(const unsigned char* bytes) {
   std::memcpy(&value, &bits, sizeof value);
   return value;
 }
+
+// Each row carries a 64-bit FNV-1a sum of its key, its value's type and the value's bytes, so damage
+// inside a value (which SQLite does not check) is found when the save is read.
+class RowSum {
+  std::uint64_t hash = 14695981039346656037ull;
+
+  void Byte(unsigned char byte) {
+    hash ^= byte;
+    hash *= 1099511628211ull;
+  }
+  void Word(std::uint64_t word, int bytes) {
+    for (int i = 0; i < bytes; ++i) Byte(static_cast<unsigned char>(word >> (8 * i)));
+  }
+  void Text(const std::string& text) {
+    Word(text.size(), 8);
+    for (const char c : text) Byte(static_cast<unsigned char>(c));
+  }
+
+public:
+  RowSum(const std::string& key, const StoreValue& value) {
+    Text(key);
+    Byte(static_cast<unsigned char>(value.index()));
+    if (const int* number = std::get_if<int>(&value)) {
+      Word(static_cast<std::uint32_t>(*number), 4);
+    } else if (const float* real = std::get_if<float>(&value)) {
+      Word(FloatBits(*real), 4);
+    } else {
+      Text(std::get<std::string>(value));
+    }
+  }
+  // As SQLite keeps it: a 64-bit signed integer.
+  sqlite3_int64 Stored() const { return static_cast<sqlite3_int64>(hash); }
+};
 
 // The value in `column`, or nothing when it is of a type this store never writes.
 std::optional<StoreValue> ReadValue(sqlite3_stmt* statement, int column) {
@@ -116,17 +169,43 @@ bool Exists(const std::string& path) {
   return fs::symlink_status(path, error).type() != fs::file_type::not_found;
 }
 
-// A file of any size that lacks the database header is rejected before SQLite opens it: SQLite would
-// delete or replay the journal files next to it, which belong with it when it is moved aside.
-bool LacksDatabaseHeader(const std::string& path) {
-  static const char kMagic[] = "SQLite format 3";  // with its terminating zero: the first 16 bytes
-  constexpr std::streamsize kHeaderBytes = 100;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  char header[kHeaderBytes] = {};
-  file.read(header, kHeaderBytes);
-  const std::streamsize read = file.gcount();
-  return read > 0 && (read < kHeaderBytes || std::memcmp(header, kMagic, sizeof kMagic) != 0);
+bool HasWalFrames(const std::string& path) {
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(path + "-wal", error);
+  return !error && size > 0;
+}
+
+void RemoveWithSiblings(const std::string& path) {
+  std::error_code ignored;
+  fs::remove(path, ignored);
+  for (const char* suffix : kSiblingSuffixes) fs::remove(path + suffix, ignored);
+}
+
+void SyncPath(const std::string& path, int flags) {
+  const int fd = open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+// A read-only open that trusts the file not to change: for a save in a folder where SQLite cannot make
+// the files it reads a write-ahead-logged database with.
+std::string ImmutableUri(const std::string& path) {
+  std::error_code error;
+  const std::string absolute = fs::absolute(path, error).string();
+  std::string uri = "file://";
+  for (const char c : error ? path : absolute) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+      uri += c;
+    } else {
+      static const char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 15];
+    }
+  }
+  return uri + "?immutable=1";
 }
 
 std::string UtcStamp() {
@@ -138,112 +217,422 @@ std::string UtcStamp() {
   return text;
 }
 
-}  // namespace
-
-SqliteStore::Attempt SqliteStore::Failure(sqlite3* db, int code) {
-  const int primary = code & 0xff;
-  const bool badContent = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-  const Attempt::Outcome outcome = badContent ? Attempt::Outcome::Corrupt : Attempt::Outcome::Unusable;
-  return {outcome, OneLine(db ? sqlite3_errmsg(db) : sqlite3_errstr(code))};
+// The files this process holds locked. A second lock attempt from this process must not even open the
+// file: closing any descriptor of it would drop the record locks SQLite holds on it for the first store.
+std::mutex& HeldMutex() {
+  static std::mutex mutex;
+  return mutex;
 }
+
+std::set<std::pair<dev_t, ino_t>>& HeldFiles() {
+  static std::set<std::pair<dev_t, ino_t>> files;
+  return files;
+}
+
+bool HeldHere(const struct stat& info) {
+  const std::lock_guard<std::mutex> guard(HeldMutex());
+  return HeldFiles().count({info.st_dev, info.st_ino}) > 0;
+}
+
+std::string DamagedLine(const std::string& path, const std::set<std::string>& keys) {
+  std::string line = "lasso: save file " + path + ": " + std::to_string(keys.size()) + " damaged value" +
+                     (keys.size() == 1 ? "" : "s") + " skipped (";
+  std::size_t named = 0;
+  for (const std::string& key : keys) {
+    if (named == kMostNamedKeys) {
+      line += ", ...";
+      break;
+    }
+    line += (named++ == 0 ? "" : ", ") + OneLine(key, 40);
+  }
+  return line + ")";
+}
+
+}  // namespace
 
 SqliteStore::SqliteStore(std::string path, std::ostream& errors) : path(std::move(path)), errors(&errors) {}
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::ostream& errors) {
+SqliteStoreOpen SqliteStore::OpenSave(const std::string& path, std::ostream& errors, SqliteStoreOptions options) {
   std::unique_ptr<SqliteStore> store(new SqliteStore(path, errors));
-  const std::string problem = store->OpenFile();
-  if (!problem.empty()) errors << "lasso: " << problem << std::endl;
-  return store;
+  SqliteStoreOpen opened = store->OpenFile(options);
+  const bool kept = opened.outcome != SaveOpenOutcome::Refused && opened.outcome != SaveOpenOutcome::InUse;
+  if (kept && !store->damaged.empty()) {
+    const std::string line = DamagedLine(path, store->damaged);
+    errors << line << std::endl;
+    if (opened.message.empty()) opened.message = line;
+  }
+  if (!opened.message.empty() && opened.message.rfind("lasso: ", 0) != 0) {
+    opened.message = "lasso: " + opened.message;
+    errors << opened.message << std::endl;
+  }
+  if (kept) opened.store = std::move(store);
+  return opened;
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::ostream& errors) {
+  return OpenSave(path, errors).store;
 }
 
 SqliteStore::~SqliteStore() {
-  if (db && rewritePending) {
-    RewriteAll();
-  } else if (db && inFrameTransaction && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    WriteFailed();
-  }
+  if (!copyOnly && (db || (reopenAllowed && ReopenForWriting())) && WriteChanges()) ReportWritingAgain();
   Close();
+  Unlock();
 }
 
-// Returns the one line to report, or nothing when the save opened cleanly.
-std::string SqliteStore::OpenFile() {
-  using Outcome = Attempt::Outcome;
+SqliteStoreOpen SqliteStore::Refuse(const std::string& why) {
+  Close();
+  Unlock();
+  return {nullptr, SaveOpenOutcome::Refused, "save file " + path + " " + why + "; left it untouched"};
+}
+
+SqliteStoreOpen SqliteStore::KeepInMemory(const std::string& line, bool retry) {
+  Close();
+  if (!retry) Unlock();
+  reopenAllowed = retry;
+  retrying = retry;
+  failureReported = retry;  // the line says so; writing again later is said too
+  framesUntilRetry = kFramesBetweenRetries;
+  return {nullptr, SaveOpenOutcome::MemoryOnly, line};
+}
+
+// The outcome and its line (without the store, which the caller attaches).
+SqliteStoreOpen SqliteStore::OpenFile(SqliteStoreOptions options) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
-  if (fs::is_directory(status)) return "save file " + path + " is a directory, not a file" + kUnsaved;
+  if (fs::is_directory(status)) return KeepInMemory("save file " + path + " is a directory, not a file" + kUnsaved, false);
   if (fs::exists(status) && !fs::is_regular_file(status)) {
-    return "save file " + path + " is not a regular file" + kUnsaved;  // a pipe or device could block
+    // A pipe or device could block.
+    return KeepInMemory("save file " + path + " is not a regular file" + kUnsaved, false);
   }
   const fs::path folder = fs::path(path).parent_path();
   if (!folder.empty()) {
     fs::create_directories(folder, error);
     if (error) {
-      return "cannot create the folder of save file " + path + " (" + error.message() + ")" + kUnsaved;
+      return KeepInMemory(
+          "cannot create the folder of save file " + path + " (" + error.message() + ")" + kUnsaved, false);
     }
   }
 
-  const Attempt first =
-      LacksDatabaseHeader(path) ? Attempt{Outcome::Corrupt, "file is not a database"} : TryOpen();
-  if (first.outcome == Outcome::Ready) return "";
-  // Closing would otherwise checkpoint the -wal into the bad file and delete it.
-  if (db && first.outcome == Outcome::Corrupt) {
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  std::string reason;
+  Hold hold = Lock(reason);
+  for (int attempt = 0; hold == Hold::Missing && attempt < 2; ++attempt) {
+    if (CreateFresh(reason) == Creation::Failed) {
+      return KeepInMemory("cannot create save file " + path + " (" + reason + ")" + kRetrying, true);
+    }
+    hold = Lock(reason);  // ours, or one another process made at the same moment
   }
-  Close();
-  if (first.outcome == Outcome::Unusable) {
-    return "cannot use save file " + path + " (" + first.reason + ")" + kUnsaved;
+  switch (hold) {
+    case Hold::Locked:
+      break;
+    case Hold::Busy:
+      if (options.copyIfInUse && LoadCopy()) {
+        return {nullptr, SaveOpenOutcome::Copy,
+                "save file " + path + " is in use by another running game; playing on a copy of its progress " +
+                    "that will not be saved"};
+      }
+      return {nullptr, SaveOpenOutcome::InUse, "save file " + path + " is in use by another running game"};
+    case Hold::Missing:
+      return KeepInMemory("cannot create save file " + path + " (it keeps vanishing)" + kRetrying, true);
+    case Hold::Unreadable:
+      return KeepInMemory("cannot use save file " + path + " (" + reason + ")" + kUnsaved, false);
   }
 
-  // Only content that is provably bad is moved aside; a file we merely cannot use stays untouched.
-  const std::string unreadable = "save file " + path + " is unreadable (" + first.reason + ")";
+  // What is at the path is looked at before SQLite opens it: SQLite could replay or delete journal files
+  // next to a file that is not ours.
+  struct stat info {};
+  if (fstat(lockFd, &info) != 0) return KeepInMemory("cannot use save file " + path + " (" + std::strerror(errno) + ")" + kUnsaved, false);
+  if (info.st_size == 0) return Refuse("is empty, not a save");
+  static const char kMagic[] = "SQLite format 3";  // with its terminating zero: the first 16 bytes
+  unsigned char header[100] = {};
+  const ssize_t read = pread(lockFd, header, sizeof header, 0);
+  if (read < static_cast<ssize_t>(sizeof header) || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+    return Refuse("is not a save of this game (not a SQLite database)");
+  }
+  const std::int32_t headerId = static_cast<std::int32_t>(std::uint32_t{header[68]} << 24 | std::uint32_t{header[69]} << 16 |
+                                                          std::uint32_t{header[70]} << 8 | std::uint32_t{header[71]});
+  if (headerId != 0 && headerId != kApplicationId) {
+    return Refuse("is another program's database (application id " + std::to_string(headerId) + ")");
+  }
+  const bool ours = headerId == kApplicationId;
+
+  Inspection found = InspectFile(Access::ReadWrite, ours);
+  if (found.verdict == Verdict::Unusable) {
+    Inspection readOnly = InspectFile(Access::ReadOnly, ours);
+    if (readOnly.verdict == Verdict::Unusable && !HasWalFrames(path)) readOnly = InspectFile(Access::Immutable, ours);
+    if (readOnly.verdict != Verdict::Unusable) {
+      found = std::move(readOnly);
+      found.readOnly = true;
+    }
+  }
+
+  switch (found.verdict) {
+    case Verdict::Foreign:
+      return Refuse(found.reason);
+    case Verdict::Unusable:
+      return KeepInMemory("cannot use save file " + path + " (" + found.reason + ")" + kUnsaved, false);
+    case Verdict::Ready:
+      cache = std::move(found.loaded);
+      damaged.insert(found.skipped.begin(), found.skipped.end());
+      if (found.readOnly) {
+        return KeepInMemory("save file " + path + " is read-only; its progress was loaded" + kRetrying, true);
+      }
+      if (!SetUpForWriting(reason)) {
+        return KeepInMemory("cannot write save file " + path + " (" + reason + "); its progress was loaded" + kRetrying,
+                            true);
+      }
+      return {nullptr, SaveOpenOutcome::Persistent, ""};
+    case Verdict::Damaged:
+      break;
+  }
+
+  // Only a save of ours that is provably damaged is moved aside; anything else stays untouched.
+  Close();
+  const std::string unreadable = "save file " + path + " is unreadable (" + found.reason + ")";
   std::string failure;
   const std::string moved = MoveAside(failure);
-  if (moved.empty()) return unreadable + " and could not be moved aside (" + failure + ")" + kUnsaved;
-  const Attempt fresh = TryOpen();
-  if (fresh.outcome != Outcome::Ready) {
-    Close();
-    return unreadable + "; moved it to " + moved + " but could not start a fresh save (" + fresh.reason + ")" +
-           kUnsaved;
+  Unlock();
+  if (moved.empty()) return KeepInMemory(unreadable + " and could not be moved aside (" + failure + ")" + kUnsaved, false);
+  const Creation created = CreateFresh(reason);
+  if (created == Creation::Failed || Lock(reason) != Hold::Locked) {
+    return KeepInMemory(unreadable + "; moved it to " + moved + " but could not start a fresh save (" + reason + ")" +
+                            kRetrying,
+                        true);
   }
-  return unreadable + "; moved it to " + moved + " and started a fresh save";
+  Inspection fresh = InspectFile(Access::ReadWrite, true);
+  if (fresh.verdict != Verdict::Ready || fresh.readOnly || !SetUpForWriting(reason)) {
+    if (reason.empty()) reason = fresh.reason;
+    return KeepInMemory(unreadable + "; moved it to " + moved + " but could not start a fresh save (" + reason + ")" +
+                            kRetrying,
+                        true);
+  }
+  cache = std::move(fresh.loaded);
+  return {nullptr, SaveOpenOutcome::Persistent, unreadable + "; moved it to " + moved + " and started a fresh save"};
 }
 
-SqliteStore::Attempt SqliteStore::TryOpen() {
-  using Outcome = Attempt::Outcome;
-  int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (result != SQLITE_OK) return Failure(db, result);
+// Takes the exclusive lock on the file at the path (flock: it belongs to this open file, so it is released
+// when the process dies, and it does not mix with the record locks SQLite takes itself).
+SqliteStore::Hold SqliteStore::Lock(std::string& reason) {
+  constexpr int kMostAttempts = 5;
+  for (int attempt = 0; attempt < kMostAttempts; ++attempt) {
+    struct stat before {};
+    if (stat(path.c_str(), &before) != 0) {
+      if (errno == ENOENT) return Hold::Missing;
+      reason = std::strerror(errno);
+      return Hold::Unreadable;
+    }
+    if (HeldHere(before)) return Hold::Busy;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+      if (errno == ENOENT) continue;
+      reason = std::strerror(errno);
+      return Hold::Unreadable;
+    }
+    struct stat opened {};
+    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+      reason = "not a regular file";
+      close(fd);
+      return Hold::Unreadable;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int code = errno;
+      if (code == EWOULDBLOCK || code == EINTR) {
+        close(fd);
+        return Hold::Busy;
+      }
+      // A file system without locks: play on, unguarded, rather than refuse the save.
+      if (code != ENOLCK && code != EOPNOTSUPP && code != EINVAL) {
+        reason = std::strerror(code);
+        close(fd);
+        return Hold::Unreadable;
+      }
+    }
+    // The path may have been given another file between the open and the lock.
+    struct stat now {};
+    if (stat(path.c_str(), &now) != 0 || now.st_dev != opened.st_dev || now.st_ino != opened.st_ino) {
+      close(fd);
+      continue;
+    }
+    lockFd = fd;
+    lockedDevice = opened.st_dev;
+    lockedInode = opened.st_ino;
+    const std::lock_guard<std::mutex> guard(HeldMutex());
+    HeldFiles().insert({lockedDevice, lockedInode});
+    return Hold::Locked;
+  }
+  reason = "it kept being replaced";
+  return Hold::Unreadable;
+}
+
+// Only once SQLite has closed the file: closing our descriptor drops the record locks of this process.
+void SqliteStore::Unlock() {
+  if (lockFd < 0) return;
+  {
+    const std::lock_guard<std::mutex> guard(HeldMutex());
+    HeldFiles().erase({lockedDevice, lockedInode});
+  }
+  close(lockFd);
+  lockFd = -1;
+}
+
+// A fresh save is built under a temporary name and renamed into place, so the path never holds an empty
+// or half-made file; a file that appeared at the path meanwhile is never replaced.
+SqliteStore::Creation SqliteStore::CreateFresh(std::string& reason) const {
+  std::string temporary = path + ".new-XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return Creation::Failed;
+  }
+  // The permissions SQLite gives the files it creates (mkstemp's are for the owner alone).
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0644 & ~mask);
+  close(fd);
+  sqlite3* fresh = nullptr;
+  int result = sqlite3_open_v2(temporary.c_str(), &fresh, SQLITE_OPEN_READWRITE, nullptr);
+  const std::string setup = "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                            "; PRAGMA journal_mode=WAL;"
+                            " CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value, sum INTEGER);";
+  if (result == SQLITE_OK) result = sqlite3_exec(fresh, setup.c_str(), nullptr, nullptr, nullptr);
+  if (result != SQLITE_OK) reason = OneLine(fresh ? sqlite3_errmsg(fresh) : sqlite3_errstr(result));
+  if (sqlite3_close(fresh) != SQLITE_OK && result == SQLITE_OK) {
+    result = SQLITE_ERROR;
+    reason = "could not close the new file";
+  }
+  if (result != SQLITE_OK) {
+    RemoveWithSiblings(temporary);
+    return Creation::Failed;
+  }
+  SyncPath(temporary, O_RDWR);
+
+  Creation outcome = Creation::Created;
+  if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+    int code = errno;
+    if (code == EINVAL || code == ENOSYS) {  // a file system without the no-replace rename
+      code = link(temporary.c_str(), path.c_str()) == 0 ? 0 : errno;
+    }
+    if (code == EEXIST) {
+      outcome = Creation::Exists;
+    } else if (code != 0) {
+      reason = std::strerror(code);
+      outcome = Creation::Failed;
+    }
+  }
+  RemoveWithSiblings(temporary);  // the temporary name, if it is still there
+  const fs::path folder = fs::path(path).parent_path();
+  SyncPath(folder.empty() ? "." : folder.string(), O_RDONLY | O_DIRECTORY);
+  return outcome;
+}
+
+// Opens SQLite on the locked file and reads it whole. Leaves the connection open only when it is Ready.
+SqliteStore::Inspection SqliteStore::InspectFile(Access access, bool knownOurs) {
+  const std::string name = access == Access::Immutable ? ImmutableUri(path) : path;
+  const int flags = access == Access::ReadWrite ? SQLITE_OPEN_READWRITE
+                    : access == Access::ReadOnly ? SQLITE_OPEN_READONLY
+                                                 : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+  const int result = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+  Inspection inspection;
+  if (result != SQLITE_OK) {
+    inspection.verdict = Verdict::Unusable;
+    inspection.reason = OneLine(db ? sqlite3_errmsg(db) : sqlite3_errstr(result));
+    Close();
+    return inspection;
+  }
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  // Closing would otherwise checkpoint the -wal into a file that is bad or not ours, and delete it.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  inspection = InspectConnection(knownOurs);
+  if (inspection.verdict != Verdict::Ready) {
+    Close();
+    return inspection;
+  }
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  inspection.readOnly = sqlite3_db_readonly(db, "main") == 1;
+  return inspection;
+}
 
-  // Nothing before the setup below writes (SQLite may replay a valid hot journal), so a file found bad
-  // is moved aside byte for byte.
+// Nothing here writes (SQLite may replay a valid hot journal), so a file found bad is moved aside byte for
+// byte and a file found not ours is left as it was.
+SqliteStore::Inspection SqliteStore::InspectConnection(bool knownOurs) {
+  bool ours = knownOurs;
+  Inspection inspection;
+  const auto verdict = [&inspection](Verdict v, std::string reason) {
+    inspection.verdict = v;
+    inspection.reason = OneLine(std::move(reason));
+    return std::move(inspection);
+  };
+  const auto damagedOrForeign = [&](std::string reason) {
+    if (ours) return verdict(Verdict::Damaged, std::move(reason));
+    return verdict(Verdict::Foreign, "is damaged and not recognisably a save of this game (" + OneLine(reason) + ")");
+  };
+  const auto failure = [&](int code) {
+    const int primary = code & 0xff;
+    std::string reason = sqlite3_errmsg(db);
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) return damagedOrForeign(std::move(reason));
+    return verdict(Verdict::Unusable, std::move(reason));
+  };
+  int result = SQLITE_OK;
+
+  // The full check (it also compares every index with its table) costs little on a save of this size.
+  std::string damage;
   {
-    Statement check = Prepare(db, "PRAGMA quick_check", result);
-    if (result != SQLITE_OK) return Failure(db, result);
+    Statement check = Prepare(db, "PRAGMA integrity_check(1)", result);
+    if (result != SQLITE_OK) return failure(result);
     result = sqlite3_step(check.get());
-    if (result != SQLITE_ROW) return Failure(db, result);
-    const std::string verdict = ColumnText(check.get(), 0);
-    if (verdict != "ok") return {Outcome::Corrupt, OneLine(verdict)};
+    if (result != SQLITE_ROW) return failure(result);
+    const std::string found = ColumnText(check.get(), 0);
+    if (found != "ok") damage = found;
+  }
+
+  {
+    Statement id = Prepare(db, "PRAGMA application_id", result);
+    if (result != SQLITE_OK) return damage.empty() ? failure(result) : damagedOrForeign(damage);
+    result = sqlite3_step(id.get());
+    if (result != SQLITE_ROW) return damage.empty() ? failure(result) : damagedOrForeign(damage);
+    const int applicationId = sqlite3_column_int(id.get(), 0);
+    if (applicationId != 0 && applicationId != kApplicationId) {
+      return verdict(Verdict::Foreign, "is another program's database (application id " +
+                                           std::to_string(applicationId) + ")");
+    }
+    ours = ours || applicationId == kApplicationId;
   }
 
   bool hasTable = false;
+  int otherTables = 0;
   {
-    Statement kind = Prepare(db, "SELECT type FROM sqlite_master WHERE name = 'kv' COLLATE NOCASE", result);
-    if (result != SQLITE_OK) return Failure(db, result);
-    result = sqlite3_step(kind.get());
-    if (result == SQLITE_ROW) {
-      if (ColumnText(kind.get(), 0) != "table") return {Outcome::Corrupt, kWrongShape};
-      hasTable = true;
-    } else if (result != SQLITE_DONE) {
-      return Failure(db, result);
+    const char* const sql =
+        "SELECT name, type FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite_%'";
+    Statement kinds = Prepare(db, sql, result);
+    if (result != SQLITE_OK) return damage.empty() ? failure(result) : damagedOrForeign(damage);
+    std::string kvType;
+    while ((result = sqlite3_step(kinds.get())) == SQLITE_ROW) {
+      if (EqualsIgnoringCase(ColumnText(kinds.get(), 0), "kv")) {
+        kvType = ColumnText(kinds.get(), 1);
+      } else {
+        ++otherTables;
+      }
     }
+    if (result != SQLITE_DONE) return damage.empty() ? failure(result) : damagedOrForeign(damage);
+    if (!kvType.empty() && kvType != "table") {
+      return ours ? verdict(Verdict::Damaged, kWrongShape) : verdict(Verdict::Foreign, "is not a save of this game (its kv is a view)");
+    }
+    hasTable = !kvType.empty();
+  }
+  if (!hasTable) {
+    if (!damage.empty()) return damagedOrForeign(damage);
+    // An empty database (a save that was never written to) is as good as a fresh one.
+    if (!ours && otherTables > 0) return verdict(Verdict::Foreign, "is not a save of this game (it has no kv table)");
+    return inspection;
   }
 
-  if (hasTable) {
-    // Exactly the columns this store creates: key TEXT PRIMARY KEY NOT NULL, value without a type.
+  // Exactly the columns this store creates: key TEXT PRIMARY KEY NOT NULL, value without a type, and the
+  // row's sum (saves from before sums have only the first two).
+  bool hasSum = false;
+  {
     const char* const sql = "SELECT name, type, \"notnull\", pk FROM pragma_table_info('kv')";
     Statement columns = Prepare(db, sql, result);
-    if (result != SQLITE_OK) return Failure(db, result);
+    if (result != SQLITE_OK) return damage.empty() ? failure(result) : damagedOrForeign(damage);
     int count = 0;
     bool shapeOk = true;
     while ((result = sqlite3_step(columns.get())) == SQLITE_ROW) {
@@ -255,55 +644,102 @@ SqliteStore::Attempt SqliteStore::TryOpen() {
         shapeOk = name == "key" && EqualsIgnoringCase(type, "TEXT") && notNull == 1 && primaryKey == 1;
       } else if (count == 1) {
         shapeOk = shapeOk && name == "value" && type.empty() && primaryKey == 0;
+      } else if (count == 2) {
+        hasSum = name == "sum" && EqualsIgnoringCase(type, "INTEGER") && primaryKey == 0;
+        shapeOk = shapeOk && hasSum;
       }
       ++count;
     }
-    if (result != SQLITE_DONE) return Failure(db, result);
-    if (!shapeOk || count != 2) return {Outcome::Corrupt, kWrongShape};
-  }
-
-  MemoryStore loaded;
-  if (hasTable) {
-    Statement rows = Prepare(db, "SELECT key, value FROM kv", result);
-    if (result != SQLITE_OK) return Failure(db, result);
-    while ((result = sqlite3_step(rows.get())) == SQLITE_ROW) {
-      std::optional<StoreValue> value = ReadValue(rows.get(), 1);
-      if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT || !value) {
-        return {Outcome::Corrupt, "the kv table holds a value of an impossible type"};
-      }
-      loaded.Set(ColumnText(rows.get(), 0), std::move(*value));
+    if (result != SQLITE_DONE) return damage.empty() ? failure(result) : damagedOrForeign(damage);
+    if (!shapeOk || count < 2 || count > 3) {
+      if (!damage.empty()) return damagedOrForeign(damage);
+      return ours ? verdict(Verdict::Damaged, kWrongShape)
+                  : verdict(Verdict::Foreign, "is not a save of this game (its kv table has another shape)");
     }
-    if (result != SQLITE_DONE) return Failure(db, result);
   }
+  ours = true;  // our table's shape
+  if (!damage.empty()) return verdict(Verdict::Damaged, damage);
 
-  if (sqlite3_db_readonly(db, "main") == 1) {
-    cache = std::move(loaded);
-    return {Outcome::Unusable, "the file is read-only; its progress was loaded"};
+  // A row that fails its checks is skipped (and named); the rest of the save is loaded.
+  Statement rows = Prepare(db, hasSum ? "SELECT key, value, sum FROM kv" : "SELECT key, value, NULL FROM kv", result);
+  if (result != SQLITE_OK) return failure(result);
+  while ((result = sqlite3_step(rows.get())) == SQLITE_ROW) {
+    std::string key = ColumnText(rows.get(), 0);
+    std::optional<StoreValue> value = ReadValue(rows.get(), 1);
+    const int sumType = sqlite3_column_type(rows.get(), 2);
+    bool intact = sqlite3_column_type(rows.get(), 0) == SQLITE_TEXT && value.has_value();
+    if (intact && sumType != SQLITE_NULL) {  // rows without a sum come from old saves or outside tools
+      intact = sumType == SQLITE_INTEGER && sqlite3_column_int64(rows.get(), 2) == RowSum(key, *value).Stored();
+    }
+    if (intact) {
+      inspection.loaded.Set(key, std::move(*value));
+    } else {
+      inspection.skipped.push_back(std::move(key));
+    }
   }
+  if (result != SQLITE_DONE) return failure(result);
+  return inspection;
+}
 
+bool SqliteStore::SetUpForWriting(std::string& reason) {
   // WAL with FULL sync: one sync per committed frame, and a killed process loses only the open frame.
-  const char* const setup[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
-                               "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value)"};
-  for (const char* sql : setup) {
+  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+    int result = SQLITE_OK;
     Statement statement = Prepare(db, sql, result);
-    if (result != SQLITE_OK) return Failure(db, result);
-    while ((result = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    if (result == SQLITE_OK) {
+      while ((result = sqlite3_step(statement.get())) == SQLITE_ROW) {
+      }
     }
-    if (result != SQLITE_DONE) return Failure(db, result);
+    if (result != SQLITE_DONE) {
+      reason = OneLine(sqlite3_errmsg(db));
+      return false;
+    }
   }
+  return true;
+}
 
-  const std::pair<sqlite3_stmt**, const char*> statements[] = {
-      {&putStatement, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)"},
-      {&deleteStatement, "DELETE FROM kv WHERE key = ?1"},
-      {&deleteAllStatement, "DELETE FROM kv"},
-  };
-  for (const auto& [statement, sql] : statements) {
-    result = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
-    if (result != SQLITE_OK) return Failure(db, result);
+// Another process holds the save: its progress, read without writing anything.
+bool SqliteStore::LoadCopy() {
+  Inspection found = InspectFile(Access::ReadOnly, false);
+  if (found.verdict == Verdict::Unusable && !HasWalFrames(path)) found = InspectFile(Access::Immutable, false);
+  Close();
+  if (found.verdict != Verdict::Ready) return false;
+  cache = std::move(found.loaded);
+  damaged.insert(found.skipped.begin(), found.skipped.end());
+  copyOnly = true;
+  return true;
+}
+
+// Progress kept in memory: tries to open the save for writing. Keys found in the file that the game never
+// had (a save made meanwhile) join the cache; nothing the game changed is replaced.
+bool SqliteStore::ReopenForWriting() {
+  std::string reason;
+  if (lockFd < 0) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (fs::exists(status) && !fs::is_regular_file(status)) return false;
+    Hold hold = Lock(reason);
+    if (hold == Hold::Missing && CreateFresh(reason) != Creation::Failed) hold = Lock(reason);
+    if (hold != Hold::Locked) return false;
+    unsigned char header[100] = {};
+    static const char kMagic[] = "SQLite format 3";
+    if (pread(lockFd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header) ||
+        std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+      Unlock();
+      return false;
+    }
   }
-
-  cache = std::move(loaded);
-  return {Outcome::Ready, ""};
+  Inspection found = InspectFile(Access::ReadWrite, false);
+  if (found.verdict != Verdict::Ready || found.readOnly || !SetUpForWriting(reason)) {
+    Close();
+    return false;
+  }
+  if (!deleteAllPending) {
+    for (StoreEntry& entry : found.loaded.Entries()) {
+      if (!cache.HasKey(entry.key) && unsaved.count(entry.key) == 0) cache.Set(entry.key, std::move(entry.value));
+    }
+  }
+  return true;
 }
 
 void SqliteStore::Close() {
@@ -311,9 +747,9 @@ void SqliteStore::Close() {
     sqlite3_finalize(*statement);
     *statement = nullptr;
   }
+  writesReady = false;
   sqlite3_close_v2(db);  // rolls back a frame still open
   db = nullptr;
-  inFrameTransaction = false;
 }
 
 // Renames the save and its journal files to a name nothing uses yet; returns that name, or nothing.
@@ -369,53 +805,77 @@ bool SqliteStore::HasKey(const std::string& key) const { return cache.HasKey(key
 
 std::vector<StoreEntry> SqliteStore::Entries() const { return cache.Entries(); }
 
-bool SqliteStore::IsPersistent() const { return db != nullptr; }
+bool SqliteStore::IsPersistent() const { return db != nullptr && !retrying && !copyOnly; }
 
 // Rewriting an unchanged value costs a sync at the frame's end, so it is skipped.
 void SqliteStore::Put(const std::string& key, StoreValue value) {
   const StoreValue* old = cache.Find(key);
   if (old && SameBits(*old, value)) return;
-  const StoreValue& stored = cache.Set(key, std::move(value));
-  if (!db || rewritePending || !BeginFrameTransaction()) return;
-  if (!PutRow(key, stored)) WriteFailed();
+  cache.Set(key, std::move(value));
+  if (!copyOnly) unsaved.insert(key);
 }
 
 void SqliteStore::DeleteKey(const std::string& key) {
-  if (!cache.HasKey(key)) return;
+  if (!cache.HasKey(key) && damaged.count(key) == 0) return;
   cache.DeleteKey(key);
-  if (!db || rewritePending || !BeginFrameTransaction()) return;
-  sqlite3_bind_text64(deleteStatement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-  if (!Run(deleteStatement)) WriteFailed();
+  if (!copyOnly) unsaved.insert(key);
 }
 
+// The player's reset: the whole table goes, rows the game never read included.
 void SqliteStore::DeleteAll() {
-  if (cache.IsEmpty()) return;
+  if (cache.IsEmpty() && damaged.empty()) return;
   cache.DeleteAll();
-  if (!db || rewritePending || !BeginFrameTransaction()) return;
-  if (!Run(deleteAllStatement)) WriteFailed();
+  unsaved.clear();
+  damaged.clear();
+  deleteAllPending = !copyOnly;
 }
 
 void SqliteStore::EndFrame() {
-  if (!db) return;
-  if (rewritePending) {
-    if (--framesUntilRewrite <= 0) RewriteAll();
+  if (copyOnly) return;
+  if (retrying) {
+    if (--framesUntilRetry <= 0) Retry();
     return;
   }
-  if (!inFrameTransaction) return;
-  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    WriteFailed();
-    return;
-  }
-  inFrameTransaction = false;
+  if (db) WriteChanges();
 }
 
-bool SqliteStore::BeginFrameTransaction() {
-  if (inFrameTransaction) return true;
-  if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    WriteFailed();
-    return false;
+void SqliteStore::Retry() {
+  framesUntilRetry = kFramesBetweenRetries;
+  if (!db && !(reopenAllowed && ReopenForWriting())) return;
+  if (WriteChanges()) {
+    retrying = false;
+    ReportWritingAgain();
   }
-  inFrameTransaction = true;
+}
+
+// The schema is brought up to date inside the first transaction that writes.
+bool SqliteStore::PrepareForWrites() {
+  if (writesReady) return true;
+  if (!Exec(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value, sum INTEGER)")) return false;
+  int result = SQLITE_OK;
+  bool hasSum = false;
+  {
+    Statement columns = Prepare(db, "SELECT 1 FROM pragma_table_info('kv') WHERE name = 'sum'", result);
+    if (result != SQLITE_OK) return false;
+    result = sqlite3_step(columns.get());
+    if (result != SQLITE_ROW && result != SQLITE_DONE) return false;
+    hasSum = result == SQLITE_ROW;
+  }
+  if (!hasSum && !Exec(db, "ALTER TABLE kv ADD COLUMN sum INTEGER")) return false;
+  const std::string mark = "PRAGMA application_id = " + std::to_string(kApplicationId);
+  if (!Exec(db, mark.c_str())) return false;
+
+  const std::pair<sqlite3_stmt**, const char*> statements[] = {
+      {&putStatement, "INSERT OR REPLACE INTO kv(key, value, sum) VALUES(?1, ?2, ?3)"},
+      {&deleteStatement, "DELETE FROM kv WHERE key = ?1"},
+      {&deleteAllStatement, "DELETE FROM kv"},
+  };
+  for (const auto& [statement, sql] : statements) {
+    if (*statement) continue;
+    result = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+    if (result != SQLITE_OK) return false;
+  }
+  writesReady = true;
   return true;
 }
 
@@ -444,6 +904,7 @@ bool SqliteStore::PutRow(const std::string& key, const StoreValue& value) {
       result = sqlite3_bind_text64(putStatement, 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
   }
+  if (result == SQLITE_OK) result = sqlite3_bind_int64(putStatement, 3, RowSum(key, value).Stored());
   if (result != SQLITE_OK) {
     sqlite3_clear_bindings(putStatement);
     return false;
@@ -451,33 +912,55 @@ bool SqliteStore::PutRow(const std::string& key, const StoreValue& value) {
   return Run(putStatement);
 }
 
-// After a failed write the file is brought level with the cache in one transaction.
-void SqliteStore::RewriteAll() {
-  if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+// One transaction with every key changed since the last good commit: the frame's, or all that a failed
+// write left behind. Keys the game did not change are never written.
+bool SqliteStore::WriteChanges() {
+  if (unsaved.empty() && !deleteAllPending) return true;
+  if (!Exec(db, "BEGIN")) {
     WriteFailed();
-    return;
+    return false;
   }
-  inFrameTransaction = true;
-  bool written = Run(deleteAllStatement);
-  for (const StoreEntry& entry : cache.Entries()) written = written && PutRow(entry.key, entry.value);
-  if (!written || sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+  bool written = PrepareForWrites();
+  if (written && deleteAllPending) written = Run(deleteAllStatement);
+  for (const std::string& key : unsaved) {
+    if (!written) break;
+    if (const StoreValue* value = cache.Find(key)) {
+      written = PutRow(key, *value);
+    } else {
+      sqlite3_bind_text64(deleteStatement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+      written = Run(deleteStatement);
+    }
+  }
+  if (!written || !Exec(db, "COMMIT")) {
     WriteFailed();
-    return;
+    return false;
   }
-  inFrameTransaction = false;
-  rewritePending = false;
+  for (const std::string& key : unsaved) damaged.erase(key);
+  unsaved.clear();
+  deleteAllPending = false;
+  return true;
 }
 
 void SqliteStore::WriteFailed() {
   const std::string reason = OneLine(sqlite3_errmsg(db));
-  if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-  inFrameTransaction = false;
-  rewritePending = true;
-  framesUntilRewrite = kFramesBetweenRewrites;
-  if (writeFailureReported) return;
-  writeFailureReported = true;
-  *errors << "lasso: could not write save file " << path << " (" << reason
-          << "); keeping progress in memory and retrying" << std::endl;
+  if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+  // A rolled-back schema change leaves the prepared statements behind: they are prepared again.
+  for (sqlite3_stmt** statement : {&putStatement, &deleteStatement, &deleteAllStatement}) {
+    sqlite3_finalize(*statement);
+    *statement = nullptr;
+  }
+  writesReady = false;
+  retrying = true;
+  framesUntilRetry = kFramesBetweenRetries;
+  if (failureReported) return;
+  failureReported = true;
+  *errors << "lasso: could not write save file " << path << " (" << reason << ")" << kRetrying << std::endl;
+}
+
+void SqliteStore::ReportWritingAgain() {
+  if (!failureReported) return;
+  failureReported = false;
+  *errors << "lasso: save file " << path << " is being written again" << std::endl;
 }
 
 }  // namespace engine

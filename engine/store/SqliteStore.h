@@ -1,7 +1,10 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <iostream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,25 +16,58 @@ struct sqlite3_stmt;
 
 namespace engine {
 
-// The save file on native platforms: a SQLite database with one table kv(key, value). Reads come from a
-// cache loaded at open; writes go through to the file inside one transaction per frame, committed by
-// EndFrame() (or on destruction), so a crash loses at most the unfinished frame.
+struct SqliteStoreOptions {
+  bool copyIfInUse = false;  // another process holds the save: run from an in-memory copy of it
+};
+
+enum class SaveOpenOutcome {
+  Persistent,  // the file is ours and writable
+  MemoryOnly,  // progress loaded (or fresh) but cannot be written now; kept in memory, retried, said so
+  Copy,        // another process holds the save; running on a read copy (copyIfInUse), never writes
+  Refused,     // not a save (no SQLite header, another program's database) or an empty file: untouched
+  InUse,       // another process holds the save (and copyIfInUse was false)
+};
+
+class SqliteStore;
+
+struct SqliteStoreOpen {
+  std::unique_ptr<SqliteStore> store;  // null for Refused and InUse
+  SaveOpenOutcome outcome;
+  std::string message;  // the one line printed on `errors` ("" when Persistent and clean)
+};
+
+// The save file on native platforms: a SQLite database with one table kv(key, value, sum), marked as ours
+// by its application id. Reads come from a cache loaded at open; each frame's changed keys are written in
+// one transaction by EndFrame() (or on destruction), so a crash loses at most the unfinished frame. Only
+// changed keys are ever written, so rows the game never touched stay as they are. The store holds an
+// exclusive lock on the file for its whole life: one game per save.
 class SqliteStore final : public KeyValueStore {
   MemoryStore cache;
   std::string path;
-  std::ostream* errors;            // must outlive the store
-  sqlite3* db = nullptr;           // null while progress is kept in memory only
+  std::ostream* errors;  // must outlive the store
+  int lockFd = -1;       // the open file whose lock makes us the save's only owner
+  dev_t lockedDevice = 0;
+  ino_t lockedInode = 0;
+  sqlite3* db = nullptr;  // null while progress is kept in memory only
   sqlite3_stmt* putStatement = nullptr;
   sqlite3_stmt* deleteStatement = nullptr;
   sqlite3_stmt* deleteAllStatement = nullptr;
-  bool inFrameTransaction = false;
-  bool rewritePending = false;     // a write failed: the file lags behind the cache until rewritten whole
-  bool writeFailureReported = false;
-  int framesUntilRewrite = 0;
+  bool writesReady = false;  // the table has its current shape and the statements are prepared
+  bool copyOnly = false;     // running on a copy of a save another process holds: never writes
+  bool reopenAllowed = false;  // without a file: opening it for writing is tried again later
+  std::set<std::string> unsaved;  // keys set or deleted since the last good commit
+  std::set<std::string> damaged;  // keys whose rows were skipped at load and are still in the file
+  bool deleteAllPending = false;
+  bool retrying = false;  // the file lags behind the cache: a write failed or the file could not be opened
+  bool failureReported = false;
+  int framesUntilRetry = 0;
 
 public:
-  // Never fails: a corrupt file is moved aside and replaced by a fresh save; a place that cannot hold a
-  // save yields a store that keeps progress in memory only. Either case prints one line on `errors`.
+  // Opens the save at `path`, creating a fresh one when nothing is there. Prints at most one line per
+  // thing the player should know on `errors` (the outcome, and damaged values that were skipped).
+  static SqliteStoreOpen OpenSave(const std::string& path, std::ostream& errors = std::cerr,
+                                  SqliteStoreOptions options = {});
+  // OpenSave's store: null when the file is refused or in use.
   static std::unique_ptr<SqliteStore> Open(const std::string& path, std::ostream& errors = std::cerr);
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
@@ -49,24 +85,40 @@ public:
   void EndFrame() override;
   std::vector<StoreEntry> Entries() const override;
 
-  // False when the store could not open its file for writing and keeps progress in memory only.
+  // True when the file takes writes and no failed write is waiting for a retry: every value of an
+  // ended frame is on file. False on a copy and while progress is kept in memory only.
   bool IsPersistent() const;
 
+public:
+  struct Inspection;  // what reading the file found
+
 private:
-  struct Attempt;
+  enum class Hold { Locked, Busy, Missing, Unreadable };
+  enum class Creation { Created, Exists, Failed };
+  enum class Access { ReadWrite, ReadOnly, Immutable };
 
   SqliteStore(std::string path, std::ostream& errors);
-  std::string OpenFile();
-  Attempt TryOpen();
-  static Attempt Failure(sqlite3* db, int code);
+  SqliteStoreOpen OpenFile(SqliteStoreOptions options);
+  SqliteStoreOpen Refuse(const std::string& why);
+  SqliteStoreOpen KeepInMemory(const std::string& line, bool retry);
+  Hold Lock(std::string& reason);
+  void Unlock();
+  Creation CreateFresh(std::string& reason) const;
+  Inspection InspectFile(Access access, bool knownOurs);
+  Inspection InspectConnection(bool knownOurs);
+  bool SetUpForWriting(std::string& reason);
+  bool LoadCopy();
+  bool ReopenForWriting();
   void Close();
   std::string MoveAside(std::string& failure) const;
   void Put(const std::string& key, StoreValue value);
-  bool BeginFrameTransaction();
+  bool PrepareForWrites();
   bool Run(sqlite3_stmt* statement);
   bool PutRow(const std::string& key, const StoreValue& value);
-  void RewriteAll();
+  bool WriteChanges();
+  void Retry();
   void WriteFailed();
+  void ReportWritingAgain();
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
-// A save file that cannot be read is moved aside untouched and the game starts a fresh save.
+// A damaged save is moved aside untouched and the game starts a fresh save; a file that is not a save of
+// this game is refused and left as it is.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -66,11 +67,8 @@ void MakeCase(const CorruptCase& c, const std::string& path) {
 
 const std::string kSchema = "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value);";
 
+// Saves of this game that are damaged: moved aside whole, a fresh save in their place.
 const CorruptCase kCorruptCases[] = {
-    {"RandomBytes", [](const std::string& p) { StoreTestFiles::WriteBytes(p, RandomBytes(8192, 1)); }},
-    {"TextFile", [](const std::string& p) { StoreTestFiles::WriteBytes(p, "cash=100\nlevel=3\n"); }},
-    {"HeaderOnly", [](const std::string& p) { StoreTestFiles::WriteBytes(p, std::string("SQLite format 3\0", 16)); }},
-    {"TruncatedInHeader", [](const std::string& p) { MakeTruncatedSave(p, 60); }},
     {"TruncatedAfterFirstPage", [](const std::string& p) { MakeTruncatedSave(p, 4096 + 100); }},
     {"TruncatedToHalf", [](const std::string& p) { MakeTruncatedSave(p, 24 * 4096); }},
     {"ValidHeaderGarbagePages",
@@ -80,6 +78,24 @@ const CorruptCase kCorruptCases[] = {
        bytes.replace(4096, 8192, RandomBytes(8192, 2));
        StoreTestFiles::WriteBytes(p, bytes);
      }},
+    {"OurSaveWithKvOfOtherColumns",
+     [](const std::string& p) { MakeDatabase(p, "PRAGMA application_id = 1280467310; CREATE TABLE kv(a, b);"); }},
+    {"OurSaveWithKvAsAView",
+     [](const std::string& p) {
+       MakeDatabase(p, "PRAGMA application_id = 1280467310; CREATE VIEW kv AS SELECT 'a' AS key, 1 AS value;");
+     }},
+};
+
+// Files that are not a save of this game: refused, and left exactly as they were.
+const CorruptCase kForeignCases[] = {
+    {"Empty", [](const std::string& p) { StoreTestFiles::WriteBytes(p, ""); }},
+    {"RandomBytes", [](const std::string& p) { StoreTestFiles::WriteBytes(p, RandomBytes(8192, 1)); }},
+    {"TextFile", [](const std::string& p) { StoreTestFiles::WriteBytes(p, "cash=100\nlevel=3\n"); }},
+    {"HeaderOnly", [](const std::string& p) { StoreTestFiles::WriteBytes(p, std::string("SQLite format 3\0", 16)); }},
+    {"TruncatedInHeader", [](const std::string& p) { MakeTruncatedSave(p, 60); }},
+    {"AnotherProgramsDatabase",
+     [](const std::string& p) { MakeDatabase(p, "PRAGMA application_id = 7; " + kSchema); }},
+    {"TablesButNoKv", [](const std::string& p) { MakeDatabase(p, "CREATE TABLE notes(text);"); }},
     {"KvWithOtherColumns", [](const std::string& p) { MakeDatabase(p, "CREATE TABLE kv(a, b);"); }},
     {"KvWithIntegerKey",
      [](const std::string& p) { MakeDatabase(p, "CREATE TABLE kv(key INTEGER PRIMARY KEY, value);"); }},
@@ -88,12 +104,13 @@ const CorruptCase kCorruptCases[] = {
     {"KvWithExtraColumn",
      [](const std::string& p) { MakeDatabase(p, "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value, t);"); }},
     {"KvIsAView", [](const std::string& p) { MakeDatabase(p, "CREATE VIEW kv AS SELECT 'a' AS key, 1 AS value;"); }},
-    {"NullValue", [](const std::string& p) { MakeDatabase(p, kSchema + "INSERT INTO kv VALUES('a', NULL);"); }},
-    {"ShortBlobValue", [](const std::string& p) { MakeDatabase(p, kSchema + "INSERT INTO kv VALUES('a', x'0102');"); }},
-    {"IntegerBeyondInt",
-     [](const std::string& p) { MakeDatabase(p, kSchema + "INSERT INTO kv VALUES('a', 1099511627776);"); }},
-    {"RealBeyondFloat", [](const std::string& p) { MakeDatabase(p, kSchema + "INSERT INTO kv VALUES('a', 1e300);"); }},
-    {"BlobKey", [](const std::string& p) { MakeDatabase(p, kSchema + "INSERT INTO kv VALUES(x'00', 1);"); }},
+    {"DamagedOtherDatabase",
+     [](const std::string& p) {
+       MakeDatabase(p, "CREATE TABLE notes(text);");
+       std::string bytes = StoreTestFiles::ReadBytes(p);
+       bytes.replace(100, bytes.size() - 100, RandomBytes(bytes.size() - 100, 5));
+       StoreTestFiles::WriteBytes(p, bytes);
+     }},
 };
 
 class SqliteStoreRecoveryTest : public testing::TestWithParam<CorruptCase> {
@@ -158,6 +175,31 @@ TEST_P(SqliteStoreRecoveryTest, MovesTheFileAsideAndStartsAFreshSave) {
 INSTANTIATE_TEST_SUITE_P(Contents, SqliteStoreRecoveryTest, testing::ValuesIn(kCorruptCases),
                          [](const testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
 
+class SqliteStoreRefusalTest : public SqliteStoreRecoveryTest {};
+
+TEST_P(SqliteStoreRefusalTest, RefusesTheFileAndLeavesItAsItWas) {
+  MakeCase(GetParam(), path);
+  const std::string bytes = StoreTestFiles::ReadBytes(path);
+
+  std::ostringstream report;
+  const engine::SqliteStoreOpen opened = SqliteStore::OpenSave(path, report);
+  EXPECT_EQ(opened.outcome, engine::SaveOpenOutcome::Refused);
+  EXPECT_EQ(opened.store, nullptr);
+  EXPECT_EQ(LineCount(report.str()), 1) << report.str();
+  EXPECT_NE(report.str().find(path + " "), std::string::npos) << report.str();
+  EXPECT_EQ(report.str(), opened.message + "\n");
+  EXPECT_EQ(StoreTestFiles::ReadBytes(path), bytes);
+  EXPECT_EQ(files.NamesStartingWith("save.db"), std::vector<std::string>{"save.db"});
+
+  // Refusing twice changes nothing either.
+  std::ostringstream again;
+  EXPECT_EQ(SqliteStore::OpenSave(path, again).outcome, engine::SaveOpenOutcome::Refused);
+  EXPECT_EQ(StoreTestFiles::ReadBytes(path), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contents, SqliteStoreRefusalTest, testing::ValuesIn(kForeignCases),
+                         [](const testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
+
 std::string UtcStamp(std::time_t when) {
   std::tm parts{};
   gmtime_r(&when, &parts);
@@ -169,10 +211,12 @@ std::string UtcStamp(std::time_t when) {
 TEST(SqliteStoreRecovery, TheMovedNameNeverReplacesAnythingAndTakesTheJournalsAlong) {
   StoreTestFiles files;
   const std::string path = files.Path("save.db");
-  const std::string bytes = RandomBytes(5000, 3);
-  StoreTestFiles::WriteBytes(path, bytes);
+  MakeCase(kCorruptCases[2], path);
+  const std::string bytes = StoreTestFiles::ReadBytes(path);
   StoreTestFiles::WriteBytes(path + "-wal", "wal bytes");
-  StoreTestFiles::WriteBytes(path + "-journal", "journal bytes");
+  // A journal whose header is zeroed, as a committed one is: SQLite has nothing to replay from it.
+  const std::string journal = std::string(1, '\0') + "journal bytes";
+  StoreTestFiles::WriteBytes(path + "-journal", journal);
 
   // Names the move would otherwise pick during the next seconds, and a taken -wal name for counter 1.
   const std::time_t now = std::time(nullptr);
@@ -195,7 +239,7 @@ TEST(SqliteStoreRecovery, TheMovedNameNeverReplacesAnythingAndTakesTheJournalsAl
   EXPECT_EQ(moved.substr(moved.size() - 2), "-2") << moved;
   ExpectMovedAside(path, bytes, line, moved);
   EXPECT_EQ(StoreTestFiles::ReadBytes(moved + "-wal"), "wal bytes");
-  EXPECT_EQ(StoreTestFiles::ReadBytes(moved + "-journal"), "journal bytes");
+  EXPECT_EQ(StoreTestFiles::ReadBytes(moved + "-journal"), journal);
   EXPECT_TRUE(store->IsPersistent());
   EXPECT_TRUE(store->Entries().empty());
 }

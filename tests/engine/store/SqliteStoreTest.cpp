@@ -1,6 +1,7 @@
 // The save file: what survives a close, a crash, a full disk, and a place that cannot hold a save.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -61,6 +62,21 @@ int RunInChild(Body body) {
   int status = 0;
   waitpid(child, &status, 0);
   return status;
+}
+
+// The value of `key` as another program reading the file sees it, or "(none)".
+std::string ReadOutside(const std::string& path, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::string value = "(none)";
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &statement, nullptr);
+    sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(statement) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return value;
 }
 
 class SqliteStoreTest : public testing::Test {
@@ -139,19 +155,21 @@ TEST_F(SqliteStoreTest, TypeChangesAndDeletionsSurviveReopen) {
   EXPECT_EQ(errors.str(), "");
 }
 
-TEST_F(SqliteStoreTest, CreatesMissingFoldersAndAcceptsAnEmptyFile) {
+TEST_F(SqliteStoreTest, CreatesMissingFoldersAndRefusesAnEmptyFile) {
   const std::string nested = files.Path("a/b/c/save.db");
   SqliteStore::Open(nested, errors)->SetInt("x", 1);
   EXPECT_EQ(SqliteStore::Open(nested, errors)->GetInt("x"), 1);
-
-  StoreTestFiles::WriteBytes(path, "");
-  auto store = Reopen();
-  EXPECT_TRUE(store->IsPersistent());
-  store->SetInt("y", 2);
-  store.reset();
-  EXPECT_EQ(Reopen()->GetInt("y"), 2);
   EXPECT_EQ(errors.str(), "");
-  EXPECT_TRUE(files.NamesStartingWith("save.db.corrupt").empty());
+
+  // An empty file is not a save (a fresh save is never empty): it stays as it is.
+  StoreTestFiles::WriteBytes(path, "");
+  const engine::SqliteStoreOpen opened = SqliteStore::OpenSave(path, errors);
+  EXPECT_EQ(opened.outcome, engine::SaveOpenOutcome::Refused);
+  EXPECT_EQ(opened.store, nullptr);
+  EXPECT_EQ(LineCount(errors.str()), 1) << errors.str();
+  EXPECT_NE(errors.str().find("empty"), std::string::npos) << errors.str();
+  EXPECT_EQ(std::filesystem::file_size(path), 0u);
+  EXPECT_EQ(files.NamesStartingWith("save.db"), std::vector<std::string>{"save.db"});
 }
 
 // A killed process keeps every frame that ended and nothing of the frame it was in.
@@ -224,7 +242,8 @@ TEST_F(SqliteStoreTest, KillNineMidWayLeavesWholeValuesOfAPrefixOfFrames) {
 }
 
 // A write past the file size limit fails like a full disk; the store carries on from memory and writes
-// everything out once the disk takes writes again: a while later, or when it closes.
+// everything out once the disk takes writes again: a while later, or when it closes. Each failure and each
+// recovery is one line.
 TEST_F(SqliteStoreTest, AFullDiskKeepsValuesInMemoryAndCatchesUpLater) {
   const std::string big(1 << 20, 'b');
   const int status = RunInChild([&] {
@@ -250,15 +269,17 @@ TEST_F(SqliteStoreTest, AFullDiskKeepsValuesInMemoryAndCatchesUpLater) {
       setrlimit(RLIMIT_FSIZE, &normal);
       store->SetInt("after", 3);
       for (int frame = 0; frame < 700; ++frame) store->EndFrame();
-      std::ostringstream ignored;
-      if (SqliteStore::Open(path, ignored)->GetInt("after") != 3) _exit(12);
+      if (ReadOutside(path, "after") != "3") _exit(12);
+      if (LineCount(childErrors.str()) != 2 || childErrors.str().find("is being written again") == std::string::npos) {
+        _exit(14);
+      }
 
       setrlimit(RLIMIT_FSIZE, &tight);
       store->SetString("big again", big);
       store->EndFrame();
       setrlimit(RLIMIT_FSIZE, &normal);
     }
-    _exit(LineCount(childErrors.str()) == 1 ? 0 : 13);
+    _exit(LineCount(childErrors.str()) == 4 ? 0 : 13);
   });
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0);
