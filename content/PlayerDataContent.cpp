@@ -11,7 +11,7 @@
 const PlayerDataTuning& DefaultPlayerDataTuning()
 {
     static const PlayerDataTuning tuning{
-        .cash = {.saveKey = "Cash", .defaulValue = 10.0f},  // enough for the first pasture's pad
+        .cash = {.saveKey = "Cash", .defaulValue = 10.0f, .maxAmount = 9999999},  // starts enough for the first pad
         .level = {.saveKey = "Level", .defaulValue = 0.0f},  // the first pasture brings level 1
         .animals = {.saveKey = "Animals_", .defaulValue = 0.0f},
         .capacity = {.saveKey = "HuntCapacity", .defaulValue = 10.0f, .upgradeKey = "HuntCapacityUpgrade"},
@@ -27,6 +27,7 @@ T& MakeEntity(engine::Assets& assets, const char* name, const EntityTuning& tuni
     T& entity = assets.Create<T>(name);
     entity.saveKey = tuning.saveKey;
     entity.defaulValue = tuning.defaulValue;
+    entity.maxAmount = tuning.maxAmount;
     return entity;
 }
 }  // namespace

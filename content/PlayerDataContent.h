@@ -9,6 +9,7 @@ struct EntityTuning {
     const char* saveKey;
     float defaulValue;
     const char* upgradeKey = "";
+    int maxAmount = 1 << 24;  // integer entities saturate here: every whole number up to 2^24 is exact
 };
 
 struct PlayerDataTuning {

@@ -18,6 +18,7 @@
 #include "content/RanchGroundContent.h"
 #include "content/RanchLayers.h"
 #include "content/RanchLayout.h"
+#include "content/SaveBoundsContent.h"
 #include "content/SplashContent.h"
 #include "content/StableContent.h"
 #include "content/UnlockContent.h"
@@ -132,6 +133,10 @@ void BuildRanchScene(engine::Scene& scene, const RanchContent& content)
 {
     engine::Assets& assets = scene.app().assets();
     PlayerData& playerData = *content.playerData;
+
+    // A damaged or edited save: every saved number comes back within what the game can reach
+    // before anything below reads one.
+    ClampSavedValues(scene.app(), content);
 
     // The world
     AddEventsManager(scene);

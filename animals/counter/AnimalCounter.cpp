@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/math/Saturate.h"
 
 engine::WeakRef<AnimalCounter> AnimalCounter::instance_;
 
@@ -51,11 +52,11 @@ engine::Vector2 AnimalCounter::GetIconSize(AnimalKind kind) const
 void AnimalCounter::LoadSavedData()
 {
     PlayerAnimalsEntity& saved = *playerData->animlasEntity;
-    const int level = static_cast<int>(playerData->levelEntity->GetAmount());
+    const int level = engine::SaturatingInt(playerData->levelEntity->GetAmount());
     for (const WildHuntData::WildHuntAnimal& entry : wildHuntData->GetnimalsInfo(level).AnimalsData) {
         AnimalInfo* info = entry.animalInfo;
         if (!info) continue;
-        const int n = static_cast<int>(saved.GetAmount(info->animalName));
+        const int n = engine::SaturatingInt(saved.GetAmount(info->animalName));
         if (n == 0 || !saved.HasKey(info->animalName)) continue;
         OnAnimalHunted(info);
         animalKindCounter[info->animalKind]->SetCounter(n);

@@ -6,7 +6,7 @@
 void HuntCapacityEntity::SetAmount(float amount, std::string_view suffix)
 {
     const float current = GetAmount(suffix);
-    Store().SetInt(KeyFor(suffix), static_cast<int>(current) + static_cast<int>(amount));
+    WriteWhole(suffix, TruncatedSum(current, amount));
     OnHuntAnimalEvent::Invoke(-1);
     OnHunterCapacityChangedEvent::Invoke();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the capacity and speed entities share besides their amount: an upgrade level stored under
 // GetSaveKey(upgradeKey + upgradeSuffix), 1 until the first purchase.
+#include <climits>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,8 @@ public:
     void SetUpgradeLevel(std::string_view suffix)
     {
         upgradeSuffix = suffix;
-        WriteUpgradeLevel(StoredUpgradeLevel() + 1);
+        const int level = StoredUpgradeLevel();
+        WriteUpgradeLevel(level < INT_MAX ? level + 1 : level);
     }
 
 protected:

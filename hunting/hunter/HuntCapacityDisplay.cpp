@@ -7,6 +7,7 @@
 #include "core/events/OnHuntAnimalEvent.h"
 #include "engine/anim/Animation.h"
 #include "engine/ui/Text.h"
+#include "engine/math/Saturate.h"
 
 void HuntCapacityDisplay::Start()
 {
@@ -24,7 +25,7 @@ void HuntCapacityDisplay::OnDestroy()
 void HuntCapacityDisplay::OnHuntCountChanged(int amount)
 {
     if (amount < 0) amount = lastAmount;
-    const int cap = static_cast<int>(playerData->huntCapacityEntity->GetAmount("Player"));
+    const int cap = engine::SaturatingInt(playerData->huntCapacityEntity->GetAmount("Player"));
     lastAmount = amount;
     if (capacityText)
         capacityText->text = amount == cap ? std::string(kMaxedText) : std::to_string(amount) + " / " + std::to_string(cap);

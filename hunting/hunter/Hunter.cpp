@@ -24,6 +24,7 @@
 #include "hunting/feedback/HuntRopeHandler.h"
 #include "hunting/view/FieldOfView.h"
 #include "progression/audio/SimpleAudioEvent.h"
+#include "engine/math/Saturate.h"
 
 namespace {
 const engine::Vector3 kCameraOffset(36.0f, 36.0f, 0.0f);
@@ -148,10 +149,13 @@ void Hunter::RestoreCarriedAnimals()
 {
     if (!wildHuntData) return;
     PlayerAnimalsEntity& saved = *playerData->animlasEntity;
-    const int level = static_cast<int>(playerData->levelEntity->GetAmount());
+    const int level = engine::SaturatingInt(playerData->levelEntity->GetAmount());
+    // Each catch is counted one by one, so a damaged count must not drive the loop: the backpack
+    // never gives back more of a kind than it can hold.
+    const int capacity = std::max(engine::SaturatingInt(playerData->huntCapacityEntity->GetAmount("Player")), 0);
     for (const WildHuntData::WildHuntAnimal& entry : wildHuntData->GetnimalsInfo(level).AnimalsData) {
         if (!entry.animalInfo || !saved.HasKey(entry.animalInfo->animalName)) continue;
-        const int carried = static_cast<int>(saved.GetAmount(entry.animalInfo->animalName));
+        const int carried = std::min(engine::SaturatingInt(saved.GetAmount(entry.animalInfo->animalName)), capacity);
         for (int i = 0; i < carried; ++i) OnAnimalCought(entry.animalInfo->animalKind, false, nullptr, nullptr);
     }
 }

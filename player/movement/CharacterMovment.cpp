@@ -1,5 +1,7 @@
 #include "player/movement/CharacterMovment.h"
 
+#include <cmath>
+
 #include "core/events/GameEventsManager.h"
 #include "core/events/SetCameraTargetEvent.h"
 #include "core/tools/SuperInvoker.h"
@@ -16,7 +18,14 @@ engine::Vector3 CharacterMovment::rgPosition() const { return myRigidBody->posit
 
 bool CharacterMovment::IsMoving() const { return moveState->IsMoving(); }
 
-void CharacterMovment::SetSpeed(float speed) { currentSpeed = engine::Mathf::Clamp(speed, 0.0f, kMaxSpeed); }
+// NaN fails every comparison: it stops the character rather than pass through the clamp.
+void CharacterMovment::SetSpeed(float speed) { currentSpeed = speed > 0.0f ? engine::Mathf::Clamp(speed, 0.0f, kMaxSpeed) : 0.0f; }
+
+void CharacterMovment::SetDirection(engine::Vector2 direction)
+{
+    // A direction that is not finite would turn the heading, and then the position, into NaN for good.
+    if (std::isfinite(direction.x) && std::isfinite(direction.y)) moveDirection = direction;
+}
 
 bool CharacterMovment::IsCharacterGrounded(engine::LayerMask mask, const engine::Vector3& origin,
                                            engine::RaycastHit& hit) const

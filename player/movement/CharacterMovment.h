@@ -39,7 +39,7 @@ public:
     bool IsMoving() const;
 
     void SetSpeed(float speed);
-    void SetDirection(engine::Vector2 direction) { moveDirection = direction; }
+    void SetDirection(engine::Vector2 direction);  // a non-finite direction is ignored
     void SetUnderSurface(UnderSurfaceType surface) { currentUnderSurface = surface; }
     // A ray from origin straight down, of unlimited length, against mask.
     bool IsCharacterGrounded(engine::LayerMask mask, const engine::Vector3& origin, engine::RaycastHit& hit) const;

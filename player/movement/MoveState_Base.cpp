@@ -1,5 +1,7 @@
 #include "player/movement/MoveState_Base.h"
 
+#include <cmath>
+
 #include "core/data/PlayerData.h"
 #include "core/data/SpeedEntity.h"
 #include "core/events/GameEventsManager.h"
@@ -33,6 +35,8 @@ const char* const kSpeedSuffix = "Player_MoveSpeed";
 constexpr Vector3 kWildHuntCameraOffset{4.5f, 0.0f, 0.0f};
 
 // The progress of a sharp-turn tweener; a finished one has freed itself.
+bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 float Progress(const engine::WeakRef<tweener_Float>& tweener)
 {
     return tweener ? tweener->tweenValueHelper_Float.t : 1.0f;
@@ -79,11 +83,13 @@ void MoveState_Base::Move()
 {
     const float dt = time().fixedDeltaTime();
     engine::Transform& node = *Parent();
-    // Always along the current heading, never sideways.
-    myRigidBody->MovePosition(Character()->rgPosition() + node.forward() * (dt * Character()->CurrentSpeed()));
+    // Always along the current heading, never sideways. A step that is not finite (a position or
+    // heading gone wrong elsewhere) is not taken: the character stays where it was.
+    const Vector3 next = Character()->rgPosition() + node.forward() * (dt * Character()->CurrentSpeed());
+    if (IsFinite(next)) myRigidBody->MovePosition(next);
 
     const float d = Vector3::Distance(moveDir, node.forward());
-    if (d <= 0.01f) return;
+    if (!(d > 0.01f)) return;  // also a heading that is not finite
     // The factor grows as the remaining turn shrinks: a gentle start that snaps home.
     const float factor = Mathf::Clamp01(dt * currentRotationSpeed / d);
     node.SetRotation(Quaternion::Lerp(node.rotation(), Quaternion::LookRotation(moveDir, Vector3::up()), factor));
@@ -176,7 +182,9 @@ void MoveState_Base::OnCharacterCompleteStop() { isMoving = false; }
 
 void MoveState_Base::SetCharacterSpeed(SpeedChange change)
 {
-    const float s = playerData->speedEntity->GetAmount(kSpeedSuffix);
+    // The saved speed is clamped at the game's start; whatever it reads, the move speed stays finite.
+    const float saved = playerData->speedEntity->GetAmount(kSpeedSuffix);
+    const float s = saved > 0.0f ? Mathf::Min(saved, CharacterMovment::kMaxSpeed) : 0.0f;
     currentMoveSpeed = s;
     currentRotationSpeed = data->rotationSpeed;
     if (change.isChangePermenant) currentMoveSpeed = s + s * change.tmpAmount;

@@ -8,6 +8,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
+#include "engine/math/Saturate.h"
 
 void LevelCounter::Start()
 {
@@ -31,7 +32,7 @@ void LevelCounter::OnLevelChanged()
     if (myAnimation) myAnimation->Play();
 }
 
-int LevelCounter::Level() const { return static_cast<int>(playerData->levelEntity->GetAmount()); }
+int LevelCounter::Level() const { return engine::SaturatingInt(playerData->levelEntity->GetAmount()); }
 
 void LevelCounter::ShowLevel() const
 {

@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "progression/level/AnimalRepresenterHandler.h"
+#include "engine/math/Saturate.h"
 
 void LevelUpPageHandler::Start()
 {
@@ -33,7 +34,7 @@ void LevelUpPageHandler::OpenLvlUpPage(AnimalInfo* info)
     if (parent) parent->SetActive(true);
     if (animalNameText) animalNameText->text = info ? info->animalName : std::string();
     // The pasture raised the level before asking for the page: this is the level just reached.
-    if (levelText) levelText->text = std::to_string(static_cast<int>(playerData->levelEntity->GetAmount()));
+    if (levelText) levelText->text = std::to_string(engine::SaturatingInt(playerData->levelEntity->GetAmount()));
     Play(kPopUpClip);
     if (AnimalRepresenterHandler* stage = AnimalRepresenterHandler::Instance(); stage && info)
         stage->SpawnRepresenter(info->representer);

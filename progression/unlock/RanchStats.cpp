@@ -1,6 +1,7 @@
 #include "progression/unlock/RanchStats.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "core/agent/Agent.h"
 #include "core/events/OnAnimalHuntedEvent.h"
@@ -64,7 +65,9 @@ int RanchStats::GetInt(const char* key) const { return app().store().GetInt(Game
 
 void RanchStats::AddInt(const char* key, int amount)
 {
-    app().store().SetInt(GameManager::GetSaveKey(key), GetInt(key) + amount);
+    // The figures only grow and stop at the largest int rather than wrap.
+    const long long sum = static_cast<long long>(GetInt(key)) + amount;
+    app().store().SetInt(GameManager::GetSaveKey(key), static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
 }
 
 int RanchStats::AnimalsCaught() const { return GetInt(kCaughtKey); }

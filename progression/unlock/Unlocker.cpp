@@ -20,6 +20,7 @@
 #include "ranch/money/CashArea.h"
 #include "ranch/money/Money.h"
 #include "ranch/money/MoneyStackData.h"
+#include "engine/math/Saturate.h"
 
 // ---- Saved state ----
 
@@ -34,7 +35,7 @@ int Unlocker::LoadSave(const std::string& /*key*/, int defaultValue)
     return app().store().GetInt(GameManager::GetSaveKey(saveKey), defaultValue);
 }
 
-int Unlocker::CashAmount() const { return static_cast<int>(playerData->cashEntity->GetAmount("")); }
+int Unlocker::CashAmount() const { return engine::SaturatingInt(playerData->cashEntity->GetAmount("")); }
 
 bool Unlocker::canPlayerPayThePrice() const { return playerData->cashEntity->GetAmount("") > 0.0f; }
 

@@ -5,6 +5,7 @@
 #include "core/events/OnLevelChangedEvent.h"
 #include "engine/scene/GameObject.h"
 #include "progression/unlock/Unlocker.h"
+#include "engine/math/Saturate.h"
 
 void WorldExitHandler::Start()
 {
@@ -24,7 +25,7 @@ void WorldExitHandler::OnLevelChanged() { CheckForExitWayAvailability(); }
 
 void WorldExitHandler::CheckForExitWayAvailability()
 {
-    const int level = static_cast<int>(playerData->levelEntity->GetAmount(""));
+    const int level = engine::SaturatingInt(playerData->levelEntity->GetAmount(""));
     if (level < unlckLevel) {
         if (infoStuff) infoStuff->SetActive(true);
         return;  // the pad keeps whatever it was set up with

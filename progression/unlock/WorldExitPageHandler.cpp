@@ -1,5 +1,7 @@
 #include "progression/unlock/WorldExitPageHandler.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "core/events/SetInputBroadcastStatusEvent.h"
@@ -12,7 +14,12 @@
 
 std::string WorldExitPageHandler::FormatPlayTime(float seconds)
 {
-    const long total = seconds > 0.0f ? static_cast<long>(seconds) : 0L;
+    // Whole seconds; no time (negative, NaN or endless) reads as none, and a long one stops at the
+    // largest count a 32-bit long holds in the browser too.
+    constexpr double kLongest = 2147483647.0;
+    const long total = std::isfinite(seconds) && seconds > 0.0f
+                           ? static_cast<long>(std::min(static_cast<double>(seconds), kLongest))
+                           : 0L;
     const long hours = total / 3600, minutes = (total / 60) % 60, secs = total % 60;
     char buffer[32];
     if (hours > 0)

@@ -11,6 +11,7 @@
 #include "ranch/money/Money.h"
 #include "ranch/money/MoneyCollector.h"
 #include "ranch/money/MoneyStackData.h"
+#include "engine/math/Saturate.h"
 
 MoneyStacker* MoneyStacker::Create(MoneyStacker& prefab) { return prefab.Get<MoneyStacker>(); }
 
@@ -21,7 +22,7 @@ int MoneyStacker::CashValueFor(const MoneyStackData& data, int amount)
     const float share =
         engine::Mathf::InverseLerp(data.animalMinMaxPrice.x, data.animalMinMaxPrice.y, static_cast<float>(amount));
     const float value = engine::Mathf::Lerp(data.customerCashValueMinMax.x, data.customerCashValueMinMax.y, share);
-    return static_cast<int>(std::floor(value)) + 1;
+    return engine::SaturatingInt(std::floor(static_cast<double>(value)) + 1.0);
 }
 
 void MoneyStacker::InitialValue(const engine::Vector3& position, engine::Transform& parent,

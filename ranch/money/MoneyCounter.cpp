@@ -7,6 +7,7 @@
 #include "core/events/OnMoneyCollectedEvent.h"
 #include "engine/anim/Animation.h"
 #include "engine/ui/Text.h"
+#include "engine/math/Saturate.h"
 
 void MoneyCounter::Start()
 {
@@ -23,7 +24,7 @@ void MoneyCounter::OnDestroy()
     registered_ = false;
 }
 
-int MoneyCounter::CashAmount() const { return static_cast<int>(playerData->cashEntity->GetAmount("")); }
+int MoneyCounter::CashAmount() const { return engine::SaturatingInt(playerData->cashEntity->GetAmount("")); }
 
 void MoneyCounter::OnMoneyCollected()
 {

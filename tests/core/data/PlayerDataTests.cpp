@@ -1,6 +1,8 @@
 // The player's persisted numbers: key scheme, fresh-install values, additive arithmetic.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "core/events/OnSpeedChangedEvent.h"
 #include "core/game/GameManager.h"
 #include "engine/app/Application.h"
+#include "engine/math/Saturate.h"
 #include "engine/store/MemoryStore.h"
 
 namespace {
@@ -175,4 +178,53 @@ TEST(SavedBoolTest, OnlyAStoredOneReadsAsTrue)
     EXPECT_EQ(store.GetInt("w", -1), 1);
     SavedBool::Write(store, "w", false);
     EXPECT_EQ(store.GetInt("w", -1), 0);
+}
+
+// Whole amounts stay exact through the float interface and stop at the entity's limit instead of
+// wrapping: the limit is at most 2^24, where every whole number still fits a float exactly.
+TEST_F(PlayerDataTest, WholeAmountsSaturateAtTheLimitAndNeverWrap)
+{
+    constexpr int kExact = 1 << 24;
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        Finances* entity;
+        const char* key;
+        const char* suffix;
+        int stored;
+        float amount;
+        int expected;
+        int maxAmount = kExact;
+    };
+    const std::vector<Case> cases{
+        {"cash reaches the last exact whole number", data->cashEntity, "#SAVE_KEY#_money", "", kExact - 1, 1, kExact},
+        {"cash at the limit stays there", data->cashEntity, "#SAVE_KEY#_money", "", kExact, 1, kExact},
+        {"a damaged int-max cash saturates", data->cashEntity, "#SAVE_KEY#_money", "", INT_MAX, 1, kExact},
+        {"a damaged int-min cash saturates", data->cashEntity, "#SAVE_KEY#_money", "", INT_MIN, -1, -kExact},
+        {"a huge payment saturates", data->cashEntity, "#SAVE_KEY#_money", "", 5, 3e9f, kExact},
+        {"a NaN amount adds nothing", data->cashEntity, "#SAVE_KEY#_money", "", 70, kNaN, 70},
+        {"a designer limit below 2^24", data->cashEntity, "#SAVE_KEY#_money", "", 9999990, 25, 9999999, 9999999},
+        {"level takes the exact sum", data->levelEntity, "#SAVE_KEY#_lvl", "", kExact - 1, 0.5f, kExact - 1},
+        {"a damaged level saturates", data->levelEntity, "#SAVE_KEY#_lvl", "", INT_MAX, 1, kExact},
+        {"animals spent from a damaged count", data->animlasEntity, "#SAVE_KEY#_carry_Cow", "Cow", INT_MAX, -1, kExact},
+        {"capacity like cash", data->huntCapacityEntity, "#SAVE_KEY#_capPlayer", "Player", INT_MAX, 1, kExact},
+    };
+    for (const Case& c : cases) {
+        store().DeleteAll();
+        auto* whole = dynamic_cast<SavableEntity<int>*>(c.entity);
+        ASSERT_NE(whole, nullptr) << c.what;
+        whole->maxAmount = c.maxAmount;
+        store().SetInt(c.key, c.stored);
+        c.entity->SetAmount(c.amount, c.suffix);
+        EXPECT_EQ(store().GetInt(c.key, -9), c.expected) << c.what;
+        EXPECT_EQ(engine::SaturatingInt(c.entity->GetAmount(c.suffix)), c.expected) << c.what << " (round trip)";
+        whole->maxAmount = kExact;
+    }
+}
+
+TEST_F(PlayerDataTest, AnUpgradeLevelAtTheIntLimitStaysThere)
+{
+    store().SetInt("#SAVE_KEY#_capUpPlayer", INT_MAX);
+    data->huntCapacityEntity->SetUpgradeLevel("Player");
+    EXPECT_EQ(data->huntCapacityEntity->GetUpgradeLevel("Player"), INT_MAX);
 }
