@@ -169,6 +169,8 @@ bool Exists(const std::string& path) {
   return fs::symlink_status(path, error).type() != fs::file_type::not_found;
 }
 
+bool Writable(const std::string& path) { return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0; }
+
 bool HasWalFrames(const std::string& path) {
   std::error_code error;
   const std::uintmax_t size = fs::file_size(path + "-wal", error);
@@ -355,10 +357,17 @@ SqliteStoreOpen SqliteStore::OpenFile(SqliteStoreOptions options) {
   }
   const bool ours = headerId == kApplicationId;
 
-  Inspection found = InspectFile(Access::ReadWrite, ours);
-  if (found.verdict == Verdict::Unusable) {
-    Inspection readOnly = InspectFile(Access::ReadOnly, ours);
-    if (readOnly.verdict == Verdict::Unusable && !HasWalFrames(path)) readOnly = InspectFile(Access::Immutable, ours);
+  // A save we may not write is read without making files next to it: SQLite would give a -shm it made
+  // the save's read-only mode, and that would keep the save read-only once it is writable again. Without
+  // frames in a -wal the file alone holds everything, so it is read as unchanging.
+  Inspection found;
+  found.verdict = Verdict::Unusable;
+  found.reason = "the file is read-only";
+  if (Writable(path)) found = InspectFile(Access::ReadWrite, ours);
+  if (found.verdict == Verdict::Unusable || found.readOnly) {
+    Close();
+    Inspection readOnly = InspectFile(HasWalFrames(path) ? Access::ReadOnly : Access::Immutable, ours);
+    if (readOnly.verdict == Verdict::Unusable && HasWalFrames(path)) readOnly = InspectFile(Access::Immutable, ours);
     if (readOnly.verdict != Verdict::Unusable) {
       found = std::move(readOnly);
       found.readOnly = true;
@@ -727,6 +736,15 @@ bool SqliteStore::ReopenForWriting() {
         std::memcmp(header, kMagic, sizeof kMagic) != 0) {
       Unlock();
       return false;
+    }
+  }
+  if (!Writable(path)) return false;
+  // Files SQLite made while the save was read-only carry its old mode.
+  struct stat info {};
+  if (fstat(lockFd, &info) == 0) {
+    for (const char* suffix : {"-wal", "-shm"}) {
+      const std::string sibling = path + suffix;
+      if (Exists(sibling) && !Writable(sibling)) chmod(sibling.c_str(), info.st_mode & 07777);
     }
   }
   Inspection found = InspectFile(Access::ReadWrite, false);
