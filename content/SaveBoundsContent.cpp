@@ -21,6 +21,7 @@
 #include "core/game/GameManager.h"
 #include "engine/app/Application.h"
 #include "engine/math/Saturate.h"
+#include "engine/store/KeyValueStore.h"
 #include "progression/unlock/RanchStats.h"
 #include "progression/upgrade/UpgradePageHandler.h"
 
@@ -49,7 +50,8 @@ int AfterPurchases(int start, int step, std::size_t purchases, int limit)
     return static_cast<int>(std::min<std::int64_t>(reached, limit));
 }
 
-void AddPlayerBounds(SaveBounds& bounds, const RanchContent& content, const UpgradeTuning& upgrades)
+void AddPlayerBounds(SaveBounds& bounds, const RanchContent& content, const UpgradeTuning& upgrades,
+                     const engine::KeyValueStore& store)
 {
     const PlayerData& player = *content.playerData;
 
@@ -66,7 +68,10 @@ void AddPlayerBounds(SaveBounds& bounds, const RanchContent& content, const Upgr
     const int capacityStep = engine::SaturatingInt(UpgradePageHandler::kCapacityAmount);
     const int mostCapacity = AfterPurchases(StartOf(capacity), capacityStep, upgrades.capacityUpgradePrices.size(),
                                             LimitOf(capacity));
-    bounds.AddInt(GameManager::GetSaveKey(capacity.saveKey + kCapacitySuffix), StartOf(capacity), mostCapacity);
+    const std::string capacityKey = GameManager::GetSaveKey(capacity.saveKey + kCapacitySuffix);
+    bounds.AddInt(capacityKey, StartOf(capacity), mostCapacity);
+    const int savedCapacity = std::clamp(store.GetInt(capacityKey, StartOf(capacity)), StartOf(capacity),
+                                         std::max(mostCapacity, StartOf(capacity)));
     bounds.AddInt(GameManager::GetSaveKey(capacity.upgradeKey + kUpgradeSuffix), 1,
                   AfterPurchases(1, 1, upgrades.capacityUpgradePrices.size(), INT_MAX));
 
@@ -78,10 +83,10 @@ void AddPlayerBounds(SaveBounds& bounds, const RanchContent& content, const Upgr
     bounds.AddInt(GameManager::GetSaveKey(speed.upgradeKey + kUpgradeSuffix), 1,
                   AfterPurchases(1, 1, upgrades.speedUpgradePrices.size(), INT_MAX));
 
-    // The backpack never holds more animals of a kind than the largest capacity.
+    // The backpack never holds more animals of a kind than its capacity.
     const PlayerAnimalsEntity& animals = *player.animlasEntity;
     for (const auto& [kind, info] : content.animals.infos)
-        if (info) bounds.AddInt(GameManager::GetSaveKey(animals.saveKey + info->animalName), 0, mostCapacity);
+        if (info) bounds.AddInt(GameManager::GetSaveKey(animals.saveKey + info->animalName), 0, savedCapacity);
 }
 
 void AddRanchBounds(SaveBounds& bounds, const RanchContent& content, const UnlockTuning& unlocks,
@@ -111,15 +116,15 @@ void AddRanchBounds(SaveBounds& bounds, const RanchContent& content, const Unloc
 
 }  // namespace
 
-SaveBounds RanchSaveBounds(const RanchContent& content)
+SaveBounds RanchSaveBounds(const RanchContent& content, const engine::KeyValueStore& store)
 {
     SaveBounds bounds;
-    if (content.playerData) AddPlayerBounds(bounds, content, DefaultUpgradeTuning());
+    if (content.playerData) AddPlayerBounds(bounds, content, DefaultUpgradeTuning(), store);
     AddRanchBounds(bounds, content, DefaultUnlockTuning(), DefaultTutorialTuning());
     return bounds;
 }
 
 void ClampSavedValues(engine::Application& app, const RanchContent& content)
 {
-    RanchSaveBounds(content).Clamp(app.store(), std::cerr);
+    RanchSaveBounds(content, app.store()).Clamp(app.store(), std::cerr);
 }

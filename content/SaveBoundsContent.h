@@ -9,11 +9,14 @@
 
 namespace engine {
 class Application;
+class KeyValueStore;
 }
 struct RanchContent;
 
-// Every bounded key of the ranch with its range.
-SaveBounds RanchSaveBounds(const RanchContent& content);
+// Every bounded key of the ranch with its range. The backpack holds at most its capacity of each
+// kind, so the carried counts are bounded by the capacity the store holds (itself brought into
+// its range first).
+SaveBounds RanchSaveBounds(const RanchContent& content, const engine::KeyValueStore& store);
 
 // Clamps the application's store to RanchSaveBounds, one line on std::cerr per clamped value.
 void ClampSavedValues(engine::Application& app, const RanchContent& content);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "core/data/SpeedEntity.h"
 #include "player/movement/CharacterMoveState.h"
@@ -416,4 +417,40 @@ TEST(CharacterMoveStateTest, TheRunBlendFollowsTheDragStrength)
     rig.StartMoving({1.0f, 0.0f}, 0.1f);
     EXPECT_EQ(walk.currentMoveBlendValue, 0.0f);
     EXPECT_NEAR(rig.animator->GetFloat("RunSpeed"), 0.3f, 1e-6f);
+}
+
+// A saved speed out of all reason, or a drag that is not a number, never leaves the character at
+// a position that is not finite; the fastest it goes is a hundred units a second.
+TEST(CharacterMoveStateTest, ExtremeSpeedsAndDragsKeepThePositionFinite)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* what;
+        float savedSpeed;
+        Vector2 direction;
+        float strength;
+        float fastest;  // the most the character may move in one 0.02 s step
+    } cases[] = {
+        {"a NaN saved speed", nan, {1.0f, 0.0f}, 1.0f, 0.0f},
+        {"an endless saved speed", inf, {1.0f, 0.0f}, 1.0f, 2.0f},
+        {"a huge saved speed", 3e38f, {1.0f, 0.0f}, 1.0f, 2.0f},
+        {"a negative endless speed", -inf, {1.0f, 0.0f}, 1.0f, 0.0f},
+        {"a NaN drag strength", 5.0f, {1.0f, 0.0f}, nan, 0.0f},
+        {"a huge drag strength", 5.0f, {1.0f, 0.0f}, 3e38f, 2.0f},
+        {"a NaN drag direction", 5.0f, {nan, nan}, 1.0f, 0.1f},
+        {"an endless drag direction", 5.0f, {inf, -inf}, 1.0f, 0.1f},
+    };
+    for (const auto& c : cases) {
+        MovementRig rig({.speed = c.savedSpeed});
+        rig.StartMoving(c.direction, c.strength);
+        Vector3 last = rig.Position();
+        for (int frame = 0; frame < 50; ++frame) {
+            rig.Hold(c.direction, c.strength, 1);
+            const Vector3 now = rig.Position();
+            ASSERT_TRUE(std::isfinite(now.x) && std::isfinite(now.y) && std::isfinite(now.z)) << c.what << ", frame " << frame;
+            ASSERT_TRUE(std::isfinite(rig.movement->CurrentSpeed())) << c.what;
+            EXPECT_LE(Vector3::Distance(now, last), c.fastest + 1e-3f) << c.what << ", frame " << frame;
+            last = now;
+        }
+    }
 }

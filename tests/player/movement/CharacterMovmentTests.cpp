@@ -2,6 +2,8 @@
 // entering idle, and the hand-over of the camera, tutorial and speed channel on enabling.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/scene/Scene.h"
 #include "tests/player/movement/MovementRig.h"
 #include "tutorial/TutorialManager.h"
@@ -13,7 +15,10 @@ TEST(CharacterMovmentTest, SetSpeedKeepsTheSpeedWithinZeroToAHundred)
     MovementRig rig;
     const struct {
         float asked, stored;
-    } cases[] = {{150.0f, 100.0f}, {-1.0f, 0.0f}, {42.5f, 42.5f}, {100.0f, 100.0f}, {0.0f, 0.0f}};
+    } cases[] = {{150.0f, 100.0f}, {-1.0f, 0.0f}, {42.5f, 42.5f}, {100.0f, 100.0f}, {0.0f, 0.0f},
+                 {std::numeric_limits<float>::quiet_NaN(), 0.0f},  // stops rather than poisons the position
+                 {std::numeric_limits<float>::infinity(), 100.0f},
+                 {-std::numeric_limits<float>::infinity(), 0.0f}};
     for (const auto& c : cases) {
         rig.movement->SetSpeed(c.asked);
         EXPECT_EQ(rig.movement->CurrentSpeed(), c.stored) << c.asked;
@@ -25,6 +30,12 @@ TEST(CharacterMovmentTest, SetDirectionStoresTheDragDirectionUnnormalised)
     MovementRig rig;
     rig.movement->SetDirection({3.0f, -4.0f});
     EXPECT_EQ(rig.movement->MoveDirection(), Vector2(3.0f, -4.0f));
+    // A direction that is not finite keeps the last one.
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const Vector2 bad : {Vector2(nan, 1.0f), Vector2(0.0f, nan), Vector2(inf, 0.0f), Vector2(1.0f, -inf)}) {
+        rig.movement->SetDirection(bad);
+        EXPECT_EQ(rig.movement->MoveDirection(), Vector2(3.0f, -4.0f)) << bad.x << ", " << bad.y;
+    }
 }
 
 TEST(CharacterMovmentTest, ADragStartMovesAtTheNextPhysicsStepAndTheStopReturnsToIdle)
