@@ -673,10 +673,12 @@ SqliteStore::Inspection SqliteStore::InspectConnection(bool knownOurs) {
   Statement rows = Prepare(db, hasSum ? "SELECT key, value, sum FROM kv" : "SELECT key, value, NULL FROM kv", result);
   if (result != SQLITE_OK) return failure(result);
   while ((result = sqlite3_step(rows.get())) == SQLITE_ROW) {
-    std::string key = ColumnText(rows.get(), 0);
-    std::optional<StoreValue> value = ReadValue(rows.get(), 1);
+    // Types first: reading a column as text converts it.
+    const bool textKey = sqlite3_column_type(rows.get(), 0) == SQLITE_TEXT;
     const int sumType = sqlite3_column_type(rows.get(), 2);
-    bool intact = sqlite3_column_type(rows.get(), 0) == SQLITE_TEXT && value.has_value();
+    std::optional<StoreValue> value = ReadValue(rows.get(), 1);
+    std::string key = ColumnText(rows.get(), 0);
+    bool intact = textKey && value.has_value();
     if (intact && sumType != SQLITE_NULL) {  // rows without a sum come from old saves or outside tools
       intact = sumType == SQLITE_INTEGER && sqlite3_column_int64(rows.get(), 2) == RowSum(key, *value).Stored();
     }
