@@ -2,6 +2,7 @@
 // pasture's room, the restore from the saved counts at start, and the capacity text.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -280,6 +281,19 @@ TEST_F(HunterTest, TheStartRestoresAFullBackpackWithTheConeOff)
     EXPECT_EQ(Shown(), "Maxed!");
 }
 
+TEST_F(HunterTest, TheStartTakesAtMostTheCapacityOfEachKindFromADamagedCount)
+{
+    // Each restored animal is a catch of its own: a count of two thousand million must not run them all.
+    app.store().SetInt(CarriedKey(Info(AnimalKind::Cow).animalName), 2000000000);
+    app.store().SetInt(CarriedKey(Info(AnimalKind::Giraffe).animalName), -4);
+    Start();
+    OnStartOfTheGameEvent::Invoke();
+    Run(0.1);
+    EXPECT_EQ(playerData->allHutedAnimalInfo[AnimalKind::Cow], 10);
+    EXPECT_EQ(playerData->allHutedAnimalInfo[AnimalKind::Giraffe], 0);
+    EXPECT_EQ(playerData->currentHuntedAnimalCount, 10);
+}
+
 TEST_F(HunterTest, OnlyTheHunterEnabledLastAnswers)
 {
     Start();
@@ -364,6 +378,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, HuntCapacityTextTest,
                                          CapacityTextCase{10, {4, -1}, "4 / 10", 4},   // -1 keeps the last shown
                                          CapacityTextCase{10, {10, -1}, "Maxed!", 10},
                                          CapacityTextCase{10, {-1}, "0 / 10", 0},      // nothing shown yet: 0
-                                         CapacityTextCase{12, {7, -5}, "7 / 12", 7}));  // any negative refreshes
+                                         CapacityTextCase{12, {7, -5}, "7 / 12", 7},   // any negative refreshes
+                                         // a damaged capacity reads back saturated, never wrapped
+                                         CapacityTextCase{INT_MAX, {3}, "3 / 2147483647", 3}));
 
 }  // namespace
