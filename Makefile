@@ -2,21 +2,28 @@
 #   make play    build the wasm module and the browser client, serve it on http://127.0.0.1:8080/
 #                (HOST=0.0.0.0 or ARGS=--lan: serve to a phone on your network; PORT=N;
 #                ARGS="--headless ..." runs the headless driver instead)
-#   make test    native debug, native asan+ubsan and WebAssembly builds with their tests, then
-#                the browser client and its headless-Chromium test
+#   make test    native debug build and its tests, kill -9 trials on its driver, clang asan+ubsan
+#                build and its tests, a short run of each fuzz target, WebAssembly build and its
+#                tests, then the browser client and its headless-Chromium test
 #   make bench   release build, then every benchmark in bench/ (ARGS="..." passes arguments)
+#   make fuzz    build the fuzz targets (clang, sanitizers) and run each FUZZ_SECONDS (default 60)
+#                (FUZZ=ScriptRunnerFuzz runs one)
+#   make crash-trials   N kill -9 trials (default 200) on the release driver writing its save
 #   make clean   remove build/
 
 SHELL := /bin/bash
 ARGS ?=
 HOST ?=
 PORT ?=
+FUZZ_SECONDS ?= 60
+FUZZ ?=
+N ?= 200
 
-.PHONY: help deps test test-debug test-asan test-wasm test-web play bench clean
+.PHONY: help deps test test-debug test-crash test-asan test-fuzz test-wasm test-web play bench fuzz crash-trials clean
 
 help:
 	@sed -n 's/^#   //p' $(firstword $(MAKEFILE_LIST))
-	@echo "single test stages: make test-debug | test-asan | test-wasm | test-web"
+	@echo "single test stages: make test-debug | test-crash | test-asan | test-fuzz | test-wasm | test-web"
 
 deps:
 	@bash scripts/install-deps.sh
@@ -24,7 +31,7 @@ deps:
 test: deps
 	@bash scripts/test.sh
 
-test-debug test-asan test-wasm test-web: deps
+test-debug test-crash test-asan test-fuzz test-wasm test-web: deps
 	@bash scripts/test.sh $(patsubst test-%,%,$@)
 
 play: deps
@@ -32,6 +39,12 @@ play: deps
 
 bench: deps
 	@bash scripts/bench.sh $(ARGS)
+
+fuzz: deps
+	@bash scripts/fuzz.sh --seconds $(FUZZ_SECONDS) $(FUZZ)
+
+crash-trials: deps
+	@bash scripts/crash-trials.sh --build --trials $(N) $(ARGS)
 
 clean:
 	rm -rf build

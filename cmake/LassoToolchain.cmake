@@ -36,3 +36,18 @@ if(LASSO_SANITIZE)
   # Sanitized code at -O0 is very slow; -O1 keeps stack traces readable.
   add_compile_options($<$<CONFIG:Debug>:-O1>)
 endif()
+
+# Fuzz targets (fuzz/) need clang's libFuzzer. With LASSO_FUZZ on, every target of the build gets
+# libFuzzer's coverage hooks (-fsanitize=fuzzer-no-link), so one clang build serves the tests and
+# the fuzz targets alike; only the fuzz executables link libFuzzer itself (-fsanitize=fuzzer).
+# The hooks need a sanitizer runtime in every executable: LASSO_SANITIZE must name one.
+option(LASSO_FUZZ "Build the fuzz targets in fuzz/ (clang only, with LASSO_SANITIZE)" OFF)
+if(LASSO_FUZZ)
+  if(EMSCRIPTEN OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "LASSO_FUZZ needs clang (configure with -DCMAKE_CXX_COMPILER=clang++), not ${CMAKE_CXX_COMPILER_ID}")
+  endif()
+  if(NOT LASSO_SANITIZE)
+    message(FATAL_ERROR "LASSO_FUZZ needs LASSO_SANITIZE, e.g. -DLASSO_SANITIZE=address,undefined")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Builds and runs the tests in every configuration CI checks, stopping at the first failure:
 #   debug  native debug build, warnings as errors
-#   asan   native build with AddressSanitizer + UndefinedBehaviorSanitizer, warnings as errors
+#   crash  kill -9 trials on the debug build's driver writing its save (a short run)
+#   asan   native clang build with AddressSanitizer + UndefinedBehaviorSanitizer, warnings as
+#          errors; it builds the fuzz targets too
+#   fuzz   each fuzz target of the asan build for a short while
 #   wasm   emscripten build, tests run under node (this also builds the browser's wasm module)
 #   web    the browser client: npm ci when needed, type check, vite build into build/web, then
 #          its browser test in headless Chromium (screenshots and figures in build/web-test/)
-# Usage: scripts/test.sh [debug] [asan] [wasm] [web]   (default: all four, in that order)
+# Usage: scripts/test.sh [debug] [crash] [asan] [fuzz] [wasm] [web]   (default: all, in that order)
+# FUZZ_SECONDS (default 20) and CRASH_TRIALS (default 30) set the length of the short runs.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 cd "$LASSO_ROOT"
 
 stages=("$@")
-((${#stages[@]})) || stages=(debug asan wasm web)
+((${#stages[@]})) || stages=(debug crash asan fuzz wasm web)
 
 # test_native <preset> [<cmake arg>...]
 test_native() {
@@ -20,6 +24,12 @@ test_native() {
   configure_native "$preset" -DLASSO_WERROR=ON "$@"
   build_native "$preset"
   step "$preset: test" ctest --preset "$preset" --parallel "$LASSO_JOBS"
+}
+
+test_crash() {
+  # The debug stage has built the driver; alone, this stage builds just it.
+  [[ " ${stages[*]} " == *" debug "* ]] || { configure_native debug -DLASSO_WERROR=ON; build_native debug --target ranchsim; }
+  step "crash: kill -9 trials" bash scripts/crash-trials.sh --trials "${CRASH_TRIALS:-30}" --ranchsim build/debug/ranchsim
 }
 
 test_wasm() {
@@ -41,9 +51,12 @@ for stage in "${stages[@]}"; do
     # The benchmarks are built (and kept warning-free) by the debug stage; the sanitizers only
     # need what the tests run.
     asan) test_native asan -DLASSO_BUILD_BENCH=OFF ;;
+    crash) test_crash ;;
+    # The asan stage has built the fuzz targets (scripts/fuzz.sh only checks they are up to date).
+    fuzz) step "fuzz: every target" bash scripts/fuzz.sh --seconds "${FUZZ_SECONDS:-20}" ;;
     wasm) test_wasm ;;
     web) test_web ;;
-    *) echo "test.sh: unknown stage '$stage' (expected debug, asan, wasm or web)" >&2; exit 2 ;;
+    *) echo "test.sh: unknown stage '$stage' (expected debug, crash, asan, fuzz, wasm or web)" >&2; exit 2 ;;
   esac
 done
 echo "==> all tests passed (${stages[*]})"

@@ -227,8 +227,8 @@ const std::vector<Command>& Commands()
         {"run", {"seconds"}, R"({"do":"run","seconds":S})",
          "advance S seconds of game time in whole frames of 1/60 s; S from 0 to 86400 (24 h) a line", RunCommand},
         {"touch", {"phase", "x", "y"}, R"({"do":"touch","phase":"down"|"move"|"up","x":X,"y":Y})",
-         "one pointer event (pointer 0) in screen pixels, origin bottom left; delivered with the next frame;\n"
-         "X and Y from -1000000 to 1000000",
+         "one pointer event (pointer 0) in screen pixels, origin bottom left, X and Y from -1000000\n"
+         "to 1000000; delivered with the next frame",
          TouchCommand},
         {"drag", {"from", "to", "seconds"}, R"({"do":"drag","from":[X,Y],"to":[X,Y],"seconds":S})",
          "press at `from`, then one straight step a frame over S seconds (S as for run; at least one\n"
