@@ -56,7 +56,13 @@ struct Call {
     }
 };
 
-std::string Quote(std::string_view name) { return "\"" + std::string(name) + "\""; }
+std::string Quote(std::string_view name)
+{
+    std::string quoted;  // built piece by piece: GCC 12 at -O3 warns wrongly about "\"" + name + "\""
+    quoted.reserve(name.size() + 2);
+    quoted.append(1, '"').append(name).append(1, '"');
+    return quoted;
+}
 
 // Field readers: each checks one field of the line and throws Rejected when it is unfit.
 
