@@ -1,6 +1,8 @@
 // ranchsim: runs the game without a window, at frames of 1/60 s, driven by a script of JSON lines.
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,8 +11,6 @@
 #include <optional>
 #include <string>
 #include <system_error>
-
-#include <csignal>
 
 #include <unistd.h>
 
@@ -206,7 +206,10 @@ int main(int argc, char** argv)
     // The end: what the last lines wrote goes to the file now, so its state is known.
     host.app().store().EndFrame();
     std::cout.flush();
-    if (script.bad()) {
+    // std::cin reads through C's stdin, whose read errors (standard input a folder, say) look like
+    // its end to the stream.
+    const bool unread = script.bad() || (!scriptPath && std::ferror(stdin));
+    if (unread) {
         std::cerr << "ranchsim: cannot read " << (scriptPath ? "the script " + *scriptPath : std::string("standard input"))
                   << " to its end\n";
         return kBadInput;

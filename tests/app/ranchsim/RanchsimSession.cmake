@@ -76,6 +76,11 @@ foreach(target "${WORK_DIR}/second.jsonl" "${WORK_DIR}/empty.db")
   endif()
 endforeach()
 
+# Standard input that cannot be read (a folder) is not an empty script.
+execute_process(COMMAND "${RANCHSIM}" --memory INPUT_FILE "${WORK_DIR}"
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+expect_equal("standard input a folder" "${rc}|${out}|${err}" "2||ranchsim: cannot read standard input to its end\n")
+
 # Replies into a full disk: the script runs, the status says they were lost.
 execute_process(COMMAND "${RANCHSIM}" --memory --script "${WORK_DIR}/second.jsonl" OUTPUT_FILE /dev/full
                 ERROR_VARIABLE err RESULT_VARIABLE rc)
