@@ -1,8 +1,9 @@
 // The wasm module's JavaScript API (embind). One `Game` wraps one GameHost over the browser's
-// localStorage. Per frame the client calls frame(dt), then snapshot(): that builds and packs the
-// render snapshot and returns the changes text; snapshotFloats() and snapshotIds() are views over
-// wasm memory. Take them after snapshot() and read them before the next frame() or snapshot():
-// those may grow the memory, which leaves older views empty.
+// localStorage, or over a read copy of it when another tab owns the save. Per frame the client
+// calls frame(dt), then snapshot(): that builds and packs the render snapshot and returns the
+// changes text; snapshotFloats() and snapshotIds() are views over wasm memory. Take them after
+// snapshot() and read them before the next frame() or snapshot(): those may grow the memory,
+// which leaves older views empty.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -26,7 +27,15 @@ using emscripten::val;
 
 class Game {
 public:
-    Game(int width, int height, double seed) : Game(std::make_unique<engine::LocalStorageStore>(), width, height, seed) {}
+    Game(int width, int height, double seed) : Game(width, height, seed, false) {}
+    // With `readCopy` the game plays on what the save holds and never writes it.
+    Game(int width, int height, double seed, bool readCopy)
+        : Game(std::make_unique<engine::LocalStorageStore>(
+                   engine::LocalStorageStore::kDefaultPrefix,
+                   readCopy ? engine::LocalStorageStore::Access::ReadCopy : engine::LocalStorageStore::Access::Owner),
+               width, height, seed)
+    {
+    }
 
     void frame(double dt) { host_.Frame(dt); }
     void pointerDown(int id, float x, float y) { host_.PointerDown(id, x, y); }
@@ -42,9 +51,19 @@ public:
     std::string animalsJson() const { return host_.AnimalsJson(); }
     InputCounters input() const { return host_.input(); }
 
-    void setStoreInt(const std::string& key, int value) { host_.app().store().SetInt(key, value); }
+    // Between frames: the value lands at once, as a frame of its own.
+    void setStoreInt(const std::string& key, int value)
+    {
+        host_.app().store().SetInt(key, value);
+        host_.app().store().EndFrame();
+    }
+    // The value lands with whatever the next frame writes, in the same journal.
+    void stageStoreInt(const std::string& key, int value) { host_.app().store().SetInt(key, value); }
+    // Lands what is staged now, as the end of a frame does.
+    void endStoreFrame() { host_.app().store().EndFrame(); }
     int getStoreInt(const std::string& key, int defaultValue) const { return host_.app().store().GetInt(key, defaultValue); }
     bool storePersistent() const { return store_->isPersistent(); }
+    bool storeReadCopy() const { return store_->isReadCopy(); }
 
     std::string snapshot()
     {
@@ -101,6 +120,7 @@ EMSCRIPTEN_BINDINGS(lasso)
 
     class_<Game>("Game")
         .constructor<int, int, double>()
+        .constructor<int, int, double, bool>()
         .function("frame", &Game::frame)
         .function("pointerDown", &Game::pointerDown)
         .function("pointerMove", &Game::pointerMove)
@@ -114,8 +134,11 @@ EMSCRIPTEN_BINDINGS(lasso)
         .function("animalsJson", &Game::animalsJson)
         .function("input", &Game::input)
         .function("setStoreInt", &Game::setStoreInt)
+        .function("stageStoreInt", &Game::stageStoreInt)
+        .function("endStoreFrame", &Game::endStoreFrame)
         .function("getStoreInt", &Game::getStoreInt)
         .function("storePersistent", &Game::storePersistent)
+        .function("storeReadCopy", &Game::storeReadCopy)
         .function("snapshot", &Game::snapshot)
         .function("snapshotFloats", &Game::snapshotFloats)
         .function("snapshotIds", &Game::snapshotIds)

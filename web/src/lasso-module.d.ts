@@ -24,9 +24,16 @@ declare module '@module/lasso.mjs' {
     /** The live animals, as the driver's "animals" reply. */
     animalsJson(): string;
     input(): InputCounters;
+    /** Lands at once, as a frame of its own (call it between frames). */
     setStoreInt(key: string, value: number): void;
+    /** Lands with the next frame's writes, together with them. */
+    stageStoreInt(key: string, value: number): void;
+    /** Lands what is staged now, as the end of a frame does. */
+    endStoreFrame(): void;
     getStoreInt(key: string, defaultValue: number): number;
     storePersistent(): boolean;
+    /** The game plays on a copy of the save that it never writes (another tab owns the save). */
+    storeReadCopy(): boolean;
     /** Builds and packs this frame's render snapshot; returns the changes text ('' when none). */
     snapshot(): string;
     /** Views over wasm memory: read them before the next frame() or snapshot(). */
@@ -38,7 +45,7 @@ declare module '@module/lasso.mjs' {
   }
 
   export interface LassoModule {
-    Game: new (width: number, height: number, seed: number) => Game;
+    Game: new (width: number, height: number, seed: number, readCopy?: boolean) => Game;
     headerFloats: number;
     objectFloats: number;
     exceptionMessage(address: number): string;

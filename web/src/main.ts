@@ -1,5 +1,7 @@
 // The browser client: loads the module, runs the game at the page's frame rate and draws what
-// the module's render snapshot says. URL options: ?seed=N, ?probes=N (a field of test models),
+// the module's render snapshot says. Only one tab writes the save: a tab opened while another
+// has the game plays on a copy of the save, says so, and reloads to take the save over once the
+// other tab has closed. URL options: ?seed=N, ?probes=N (a field of test models),
 // ?stats (frame timings on screen).
 import * as THREE from 'three';
 import type { Game, InputCounters, LassoModule } from '@module/lasso.mjs';
@@ -13,6 +15,7 @@ import { FrameStats, type FrameTimes } from './stats';
 import { UiLayer } from './ui';
 import { SoundPlayer, vibrate } from './audio';
 import { materialTextures } from './textures';
+import { claimSave } from './ownership';
 import { ViewPainter } from './views';
 import { WorldExtras } from './world';
 
@@ -29,9 +32,16 @@ export interface LassoHook {
   teleport(x: number, z: number): boolean;
   places(): Record<string, unknown>;
   animals(): { kind: string; x: number; y: number; z: number; state: string; wild: boolean }[];
+  /** Lands in the save at once. */
   setStoreInt(key: string, value: number): void;
+  /** Lands with the next frame's own writes, in the same journal. */
+  stageStoreInt(key: string, value: number): void;
+  /** Lands what is staged now, all of it or none, as the end of a frame does. */
+  endStoreFrame(): void;
   getStoreInt(key: string, defaultValue?: number): number;
   storePersistent(): boolean;
+  /** Another tab owns the save: this one plays on a copy and never writes it. */
+  storeReadCopy(): boolean;
   size(): { width: number; height: number; dpr: number };
   /** The screen size the host was last told, as its latest snapshot reports it. */
   hostSize(): { width: number; height: number };
@@ -82,6 +92,7 @@ const canvas = document.querySelector<HTMLCanvasElement>('#view')!;
 const surface = document.querySelector<HTMLElement>('#game')!;
 const loading = document.querySelector<HTMLElement>('#loading')!;
 const errorBox = document.querySelector<HTMLElement>('#error')!;
+const elsewhere = document.querySelector<HTMLElement>('#elsewhere')!;
 
 let module: LassoModule | undefined;
 let running = false;
@@ -98,8 +109,11 @@ const hook: LassoHook = {
   places: () => JSON.parse(needGame().placesJson()),
   animals: () => JSON.parse(needGame().animalsJson()).animals,
   setStoreInt: (key, value) => needGame().setStoreInt(key, value),
+  stageStoreInt: (key, value) => needGame().stageStoreInt(key, value),
+  endStoreFrame: () => needGame().endStoreFrame(),
   getStoreInt: (key, defaultValue = 0) => needGame().getStoreInt(key, defaultValue),
   storePersistent: () => needGame().storePersistent(),
+  storeReadCopy: () => needGame().storeReadCopy(),
   size: () => ({ width: canvas.width, height: canvas.height, dpr: window.devicePixelRatio }),
   hostSize: () => {
     const floats = needGame().snapshotFloats();
@@ -285,11 +299,19 @@ function frame(now: number): void {
 }
 
 async function start(): Promise<void> {
+  const claim = claimSave(); // settled while the module loads
   module = await loadModule(showProgress);
+  const save = await claim;
   const [width, height] = measure();
   resize(width, height);
   const seed = Number(params.get('seed') ?? Date.now() % 2147483647);
-  game = new module.Game(width, height, seed);
+  game = new module.Game(width, height, seed, !save.owner);
+  if (!save.owner) {
+    // Nothing done here is kept, so once the save is free this tab starts again on it.
+    elsewhere.hidden = false;
+    console.warn('lasso: the game is open in another tab; this one plays on a copy of the save and does not write it');
+    save.freed.then(() => location.reload());
+  }
   new PointerInput(surface, canvas, {
     down: (id, x, y) => game!.pointerDown(id, x, y),
     move: (id, x, y) => game!.pointerMove(id, x, y),

@@ -33,6 +33,8 @@ let passed = 0;
 let failed = 0;
 const consoleErrors = [];
 const figures = {};
+// The save's trials: counts and times, apart from the frame-time figures.
+const saveFigures = {};
 
 async function check(name, body) {
   if (options.only && !options.only.split('|').some((words) => name.includes(words))) return;
@@ -599,6 +601,199 @@ async function checkProgression(browser, url) {
   });
 }
 
+// The save's pieces as the page sees them before the game starts (the init script runs first):
+// whether a journal of an unfinished frame is there, and the raw values of the given items.
+const JOURNAL_ITEM = '#journal:lasso-ranch/';
+async function recordSaveAtStart(context, items) {
+  await context.addInitScript(([journal, names]) => {
+    window.saveAtStart = { journal: localStorage.getItem(journal) !== null, items: names.map((n) => localStorage.getItem(n)) };
+  }, [JOURNAL_ITEM, items]);
+}
+
+// Waits until the page's game runs and owns the save (a tab opened while the one before it is
+// still going away starts on a copy and reloads once the save is free).
+async function waitOwner(page) {
+  await page.waitForFunction(() => window.lasso && (window.lasso.error || (window.lasso.ready && !window.lasso.storeReadCopy())), null, { timeout: 30000 });
+  const error = await page.evaluate(() => window.lasso.error);
+  expect(!error, `the page shows an error: ${error}`);
+}
+
+// Pages that write all the time are killed at random moments, many times; each reopening must
+// find the save whole. A page lands frame after frame, each setting one number on every key of a
+// group, so a half-landed frame shows as keys that differ. The pages run in a browser of their own,
+// each in its own context (its own storage), so that a round can kill every renderer process the
+// browser has (found through CDP, killed with SIGKILL: a page stops wherever it is, in the middle
+// of a frame's writes too). Every third round crashes or closes the pages through CDP instead,
+// which the renderer takes between two tasks.
+const KILL_PAGES = 5;
+const KILL_ROUNDS = 6;
+async function checkKilledWhileWriting(url) {
+  await check(`pages killed while they write, ${KILL_PAGES * KILL_ROUNDS} times, find the save whole each time they reopen`, async () => {
+    const keys = Array.from({ length: 12 }, (_, i) => `webtest/whole/${i}`);
+    const started = Date.now();
+    const tally = { trials: 0, killed: 0, crashed: 0, closed: 0, journalsFinished: 0, halfFramesLeft: 0 };
+    const browser = await chromium.launch({ executablePath: options.chromium, headless: true, args: ['--enable-unsafe-swiftshader'] });
+    try {
+      const processes = await browser.newBrowserCDPSession();
+      const open = async (slot) => {
+        slot.page = await slot.context.newPage();
+        await slot.page.goto(`${url}?seed=3`);
+        await waitOwner(slot.page);
+      };
+      const slots = await Promise.all(Array.from({ length: KILL_PAGES }, async () => {
+        const slot = { context: await phoneContext(browser), page: null, last: 0 };
+        await recordSaveAtStart(slot.context, keys.map((k) => `lasso-ranch/${k}`));
+        await open(slot);
+        return slot;
+      }));
+      for (let round = 0; round < KILL_ROUNDS; ++round) {
+        // Frames land back to back for 250 ms at a time; the game's own frames run between.
+        await Promise.all(slots.map((slot) => slot.page.evaluate((names) => {
+          const lasso = window.lasso;
+          let value = lasso.getStoreInt(names[0], 0);
+          const write = () => {
+            const until = performance.now() + 250;
+            while (performance.now() < until) {
+              ++value;
+              for (const name of names) lasso.stageStoreInt(name, value);
+              lasso.endStoreFrame();
+            }
+            setTimeout(write, 0);
+          };
+          write(); // the first batch has landed when the test goes on
+        }, keys)));
+        await new Promise((resolve) => setTimeout(resolve, 60 + Math.random() * 240));
+        const way = round % 3 !== 2 ? 'killed' : round % 2 ? 'closed' : 'crashed';
+        tally[way] += slots.length;
+        if (way === 'closed') {
+          await Promise.all(slots.map((slot) => slot.page.close()));
+        } else {
+          const crashes = slots.map((slot) => slot.page.waitForEvent('crash', { timeout: 15000 }));
+          if (way === 'killed') {
+            const { processInfo } = await processes.send('SystemInfo.getProcessInfo');
+            for (const p of processInfo) if (p.type === 'renderer') process.kill(p.id, 'SIGKILL');
+          } else {
+            for (const slot of slots) {
+              const cdp = await slot.context.newCDPSession(slot.page);
+              cdp.send('Page.crash').catch(() => {}); // answered by no one: the renderer is gone
+            }
+          }
+          await Promise.all(crashes);
+          await Promise.all(slots.map((slot) => slot.page.close()));
+        }
+
+        await Promise.all(slots.map(open));
+        for (const slot of slots) {
+          const seen = await slot.page.evaluate((names) => ({ values: names.map((n) => window.lasso.getStoreInt(n, -1)), start: window.saveAtStart }), keys);
+          ++tally.trials;
+          expect(seen.values.every((v) => v === seen.values[0]), `round ${round + 1}: the save holds half a frame: ${JSON.stringify(seen.values)}`);
+          expect(seen.values[0] >= slot.last && seen.values[0] > 0, `round ${round + 1}: the keys went from ${slot.last} to ${seen.values[0]}`);
+          slot.last = seen.values[0];
+          if (seen.start.journal) {
+            ++tally.journalsFinished;
+            if (new Set(seen.start.items).size > 1) ++tally.halfFramesLeft;
+          }
+        }
+      }
+    } finally {
+      await browser.close();
+    }
+    saveFigures.killTrials = { ...tally, seconds: (Date.now() - started) / 1000 };
+    // Kills in the middle of a frame's writes are what the trials are for: some must have happened.
+    expect(tally.journalsFinished >= tally.killed / 4, `only ${tally.journalsFinished} of ${tally.trials} reopenings found a frame caught while it landed`);
+  });
+}
+
+// Every item of the origin's localStorage, as one text.
+function storageDump(page) {
+  return page.evaluate(() => JSON.stringify(Object.keys(localStorage).sort().map((k) => [k, localStorage.getItem(k)])));
+}
+
+// Two tabs of the game on one phone (one context: one localStorage, one set of locks). The first
+// owns the save; the second says the game is open in another tab, plays on a copy and writes
+// nothing, and once the first tab has closed it starts again on the save and owns it. Both with
+// Web Locks and, with them taken away before the pages load, over a BroadcastChannel.
+async function checkSecondTab(browser, url) {
+  await check('a second tab says the game is open in another tab, plays on a copy without writing and takes the save over once the first closes (Web Locks, and BroadcastChannel without them)', async () => {
+    for (const way of ['Web Locks', 'BroadcastChannel']) {
+      const context = await phoneContext(browser);
+      try {
+        if (way === 'BroadcastChannel') await context.addInitScript(() => delete Navigator.prototype.locks);
+        const first = await context.newPage();
+        watch(first);
+        await first.goto(`${url}?seed=2`);
+        await waitReady(first);
+        expect(!(await first.evaluate(() => window.lasso.storeReadCopy())), `${way}: the first tab plays on a copy`);
+        await first.evaluate(() => window.lasso.setStoreInt('webtest/tabs', 1));
+        await waitFrames(first, 5);
+
+        const second = await context.newPage();
+        watch(second);
+        await second.goto(`${url}?seed=2`);
+        await waitReady(second);
+        expect(await second.evaluate(() => window.lasso.storeReadCopy() && !window.lasso.storePersistent()), `${way}: the second tab writes the save too`);
+        const notice = await second.evaluate(() => {
+          const node = document.querySelector('#elsewhere');
+          const r = node.getBoundingClientRect();
+          return { text: node.hidden ? '' : node.textContent.replace(/\s+/g, ' ').trim(), left: r.left, right: r.right, top: r.top, bottom: r.bottom };
+        });
+        expect(notice.text.startsWith('Lasso Ranch is open in another tab'), `${way}: the second tab's notice reads ${JSON.stringify(notice.text)}`);
+        expect(notice.left >= 0 && notice.right <= PHONE.width && notice.top >= 0 && notice.bottom <= PHONE.height, `${way}: the notice runs off the phone: ${JSON.stringify(notice)}`);
+        if (way === 'Web Locks') await screenshot(second, 'phone-second-tab.png');
+        // It plays: a value set and the game's frames run on the copy, and none reaches the save.
+        // The first tab, which saves its play time now and then, is held still in the debugger meanwhile.
+        const debug = await context.newCDPSession(first);
+        await debug.send('Debugger.enable');
+        await debug.send('Debugger.pause');
+        const before = await storageDump(second);
+        await second.evaluate(() => window.lasso.setStoreInt('webtest/tabs', 2));
+        await waitFrames(second, 20);
+        expect(await second.evaluate(() => window.lasso.getStoreInt('webtest/tabs', -1)) === 2, `${way}: the copy does not keep what the second tab set`);
+        const after = await storageDump(second);
+        await debug.send('Debugger.resume');
+        expect(after === before, `${way}: localStorage changed while the second tab played:\n${before}\n${after}`);
+
+        await first.close();
+        await waitOwner(second); // it reloads itself once the save is free
+        const owned = await second.evaluate(() => ({
+          persistent: window.lasso.storePersistent(),
+          value: window.lasso.getStoreInt('webtest/tabs', -1),
+          notice: !document.querySelector('#elsewhere').hidden,
+        }));
+        expect(owned.persistent && owned.value === 1 && !owned.notice, `${way}: after the first tab closed the second ${JSON.stringify(owned)}`);
+      } finally {
+        await context.close();
+      }
+    }
+  });
+}
+
+// A saved value beyond what the game can reach is clamped on start and said so on the console.
+async function checkOutOfRangeSaveReported(browser, url) {
+  await check('a saved count out of range is reported on the console and clamped', async () => {
+    const context = await phoneContext(browser);
+    try {
+      const page = await context.newPage();
+      watch(page);
+      await page.goto(`${url}?seed=4`);
+      await waitReady(page);
+      await page.evaluate(() => window.lasso.setStoreInt('#SAVE_KEY#_Animals_Cow', 2000000000));
+      const lines = [];
+      page.on('console', (message) => lines.push(message.text()));
+      await page.reload();
+      await waitReady(page);
+      await waitFrames(page, 3);
+      const said = lines.filter((line) => line.includes('#SAVE_KEY#_Animals_Cow'));
+      expect(said.length === 1 && /^lasso: saved #SAVE_KEY#_Animals_Cow = 2000000000 is out of range \[0, \d+\]; using \d+$/.test(said[0]),
+        `the console said ${JSON.stringify(said)}`);
+      const carried = (await page.evaluate(() => window.lasso.state())).carried.Cow;
+      expect(carried < 1000, `the hunter carries ${carried} cows`);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
 async function main() {
   expect(fs.existsSync(path.join(options.root, 'index.html')), `${options.root}/index.html is missing: build the client first`);
   expect(fs.existsSync(options.chromium), `${options.chromium} not found (Debian package chromium)`);
@@ -913,6 +1108,9 @@ async function main() {
     await checkGameplaySoundsAndVibration(browser, url);
     await checkMarketTrade(browser, url);
     await checkProgression(browser, url);
+    await checkSecondTab(browser, url);
+    await checkOutOfRangeSaveReported(browser, url);
+    await checkKilledWhileWriting(url);
 
     await check('no unexpected console errors', async () => {
       expect(consoleErrors.length === 0, consoleErrors.join('\n'));
@@ -931,7 +1129,12 @@ async function main() {
     console.log(`browser: hunt: a cow caught after ${h.gameSeconds.toFixed(1)} s of game time, ${h.realSeconds.toFixed(1)} s real, ${h.gameFrames} frames ` +
       `(${(h.gameFrames / h.realSeconds).toFixed(1)} frames a second)`);
   }
-  fs.writeFileSync(path.join(options.out, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+  if (saveFigures.killTrials) {
+    const k = saveFigures.killTrials;
+    console.log(`browser: killed while writing: ${k.trials} trials (${k.killed} SIGKILLs, ${k.crashed} CDP crashes, ${k.closed} closes) in ${k.seconds.toFixed(1)} s; ` +
+      `${k.journalsFinished} reopenings finished a frame's journal, ${k.halfFramesLeft} of them over keys left half written`);
+  }
+  fs.writeFileSync(path.join(options.out, 'figures.json'), JSON.stringify({ ...figures, ...saveFigures }, null, 2) + '\n');
   console.log(`browser: screenshots and figures in ${path.relative(process.cwd(), options.out) || '.'}`);
   console.log(`browser: ${passed} passed, ${failed} failed`);
   process.exitCode = failed ? 1 : 0;
