@@ -49,6 +49,8 @@ expected=$dir/expected.txt   # "<trial> <frames>" for each trial done, as the fi
 found=$dir/found.txt
 : >"$expected"
 killedWriting=0
+landed=0             # frames never acknowledged that were found whole after the kill
+ackedFrames=0
 
 fail() {
   echo "crash-trials: trial $trial: $*" >&2
@@ -99,6 +101,7 @@ for ((trial = 1; trial <= trials + 1; ++trial)); do
     ((${count:-0} == acked || ${count:-0} == acked + 1)) ||
       fail "trial $previous had $acked frames acknowledged, the file holds ${count:-none}"
     ((${onFile:-0} - last == count - acked)) || fail "trial $previous's frames landed in part"
+    ((count > acked)) && ((++landed))
     echo "$previous $count" >>"$expected"
     last=${onFile:-0}
   fi
@@ -124,16 +127,20 @@ for ((trial = 1; trial <= trials + 1; ++trial)); do
     reply
     last=$((last + 1))
     acked=$k
+    ((++ackedFrames))
   done
   if ((RANDOM % 2)); then
     # killed while it writes frames nobody has acknowledged
     frameLines $((last + 1)) $((frames + 1)) >&"${COPROC[1]}"
     send '{"do":"run","seconds":2}'
-    sleep "0.0$((RANDOM % 10))"
+    case $((RANDOM % 3)) in  # at once, within a few milliseconds, or some frames later
+      1) sleep "0.00$((RANDOM % 10))" ;;
+      2) sleep "0.0$((RANDOM % 10))" ;;
+    esac
     ((++killedWriting))
   fi
   kill -9 "$COPROC_PID"
   wait "$COPROC_PID" 2>/dev/null || true
 done
-echo "crash-trials: $trials trials ($killedWriting killed while writing), $last acknowledged frames, none lost, every opening clean ($(($(date +%s) - started)) s)"
+echo "crash-trials: $trials trials ($killedWriting killed while writing, $landed of their unacknowledged frames found whole), $ackedFrames acknowledged frames, none lost, every opening clean ($(($(date +%s) - started)) s)"
 rm -rf "$dir"
