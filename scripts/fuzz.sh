@@ -27,6 +27,7 @@ configure_native asan -DLASSO_WERROR=ON -DLASSO_BUILD_BENCH=OFF
 build_native asan --target fuzzers
 
 list=build/asan/fuzzers.txt
+[[ -s $list ]] || { echo "fuzz: build/asan has no fuzz targets (configured with LASSO_FUZZ off?)" >&2; exit 1; }
 mapfile -t targets < <(grep -v '^$' "$list")
 if ((${#names[@]})); then
   chosen=()
