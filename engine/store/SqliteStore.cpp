@@ -29,6 +29,9 @@ struct SqliteStore::Inspection {
   std::string reason;
   MemoryStore loaded;
   std::vector<std::string> skipped;  // keys of rows that failed their checks, in file order
+  std::size_t rowsRead = 0;  // rows of the kv table read (of a damaged save: before its damage stopped us)
+  bool readToEnd = false;    // every row of the kv table was read
+  bool scanned = false;      // reading the kv table's rows began
   bool readOnly = false;
 };
 
@@ -46,6 +49,13 @@ constexpr const char* kWrongShape = "the kv table has the wrong shape";
 constexpr const char* kUnsaved = "; progress will not be kept after the game closes";
 constexpr const char* kRetrying = "; keeping progress in memory and retrying";
 constexpr std::size_t kMostNamedKeys = 8;
+// A damaged save is read for what is intact up to this many rows, so a huge damaged file cannot hang the start.
+constexpr std::size_t kMostSalvagedRows = 100000;
+// A fresh save is made under the save's name and this suffix plus mkstemp's six letters, then renamed.
+constexpr const char* kFreshSuffix = ".new-";
+constexpr std::size_t kFreshLetters = 6;
+// A leftover of a fresh save is removed only when it is at least this old: no start takes that long to make one.
+constexpr std::time_t kLeftoverAgeSeconds = 60;
 
 Statement Prepare(sqlite3* db, const char* sql, int& result) {
   sqlite3_stmt* statement = nullptr;
@@ -159,8 +169,114 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
   return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : "";
 }
 
+// The row's value when it passes its checks: a text key, a value of a type this store writes, and a sum
+// that matches it (rows without a sum come from old saves or outside tools). `key` is set either way.
+std::optional<StoreValue> CheckedRow(sqlite3_stmt* rows, std::string& key) {
+  // Types first: reading a column as text converts it.
+  const bool textKey = sqlite3_column_type(rows, 0) == SQLITE_TEXT;
+  const int sumType = sqlite3_column_type(rows, 2);
+  std::optional<StoreValue> value = ReadValue(rows, 1);
+  key = ColumnText(rows, 0);
+  if (!textKey || !value) return {};
+  if (sumType != SQLITE_NULL &&
+      (sumType != SQLITE_INTEGER || sqlite3_column_int64(rows, 2) != RowSum(key, *value).Stored())) {
+    return {};
+  }
+  return value;
+}
+
+// Binds a row to `put` (INSERT ... VALUES(key, value, sum)). The texts are bound without a copy: the
+// statement must be run before they change.
+int BindRow(sqlite3_stmt* put, const std::string& key, const StoreValue& value) {
+  int result = sqlite3_bind_text64(put, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  if (const int* number = std::get_if<int>(&value)) {
+    if (result == SQLITE_OK) result = sqlite3_bind_int(put, 2, *number);
+  } else if (const float* real = std::get_if<float>(&value)) {
+    unsigned char bytes[kFloatBytes];
+    FloatToBytes(*real, bytes);
+    if (result == SQLITE_OK) {
+      result = std::isnan(*real) ? sqlite3_bind_blob(put, 2, bytes, kFloatBytes, SQLITE_TRANSIENT)
+                                 : sqlite3_bind_double(put, 2, *real);
+    }
+  } else {
+    const std::string& text = std::get<std::string>(value);
+    if (result == SQLITE_OK) result = sqlite3_bind_text64(put, 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+  }
+  if (result == SQLITE_OK) result = sqlite3_bind_int64(put, 3, RowSum(key, value).Stored());
+  return result;
+}
+
 bool EqualsIgnoringCase(const std::string& a, const char* b) {
   return sqlite3_stricmp(a.c_str(), b) == 0;
+}
+
+// Whether kv has exactly the columns this store creates: key TEXT PRIMARY KEY NOT NULL, value without a
+// type, and the row's sum (saves from before sums have only the first two). Returns SQLITE_DONE once read.
+int ReadKvColumns(sqlite3* db, bool& shapeOk, bool& hasSum) {
+  int result = SQLITE_OK;
+  Statement columns = Prepare(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('kv')", result);
+  if (result != SQLITE_OK) return result;
+  int count = 0;
+  shapeOk = true;
+  hasSum = false;
+  while ((result = sqlite3_step(columns.get())) == SQLITE_ROW) {
+    const std::string name = ColumnText(columns.get(), 0);
+    const std::string type = ColumnText(columns.get(), 1);
+    const int notNull = sqlite3_column_int(columns.get(), 2);
+    const int primaryKey = sqlite3_column_int(columns.get(), 3);
+    if (count == 0) {
+      shapeOk = name == "key" && EqualsIgnoringCase(type, "TEXT") && notNull == 1 && primaryKey == 1;
+    } else if (count == 1) {
+      shapeOk = shapeOk && name == "value" && type.empty() && primaryKey == 0;
+    } else if (count == 2) {
+      hasSum = name == "sum" && EqualsIgnoringCase(type, "INTEGER") && primaryKey == 0;
+      shapeOk = shapeOk && hasSum;
+    }
+    ++count;
+  }
+  shapeOk = shapeOk && count >= 2 && count <= 3;
+  return result;
+}
+
+// Reads the kv table's rows into `found`: a row that fails its checks is skipped (and named), the rest is
+// loaded. The table itself is read, past its key index, in the order its rows were made, so of two rows
+// with one key (an index that no longer found the old one) the later, newer one wins. Of a damaged save
+// (`bounded`) at most kMostSalvagedRows are read. Returns SQLite's result of the last step.
+int ReadRows(sqlite3* db, bool hasSum, bool bounded, SqliteStore::Inspection& found) {
+  int result = SQLITE_OK;
+  const char* const sql =
+      hasSum ? "SELECT key, value, sum FROM kv NOT INDEXED" : "SELECT key, value, NULL FROM kv NOT INDEXED";
+  Statement rows = Prepare(db, sql, result);
+  if (result != SQLITE_OK) return result;
+  found.scanned = true;
+  while (!(bounded && found.rowsRead == kMostSalvagedRows) && (result = sqlite3_step(rows.get())) == SQLITE_ROW) {
+    ++found.rowsRead;
+    std::string key;
+    std::optional<StoreValue> value = CheckedRow(rows.get(), key);
+    if (value) {
+      found.loaded.Set(key, std::move(*value));
+    } else {
+      found.skipped.push_back(std::move(key));
+    }
+  }
+  found.readToEnd = result == SQLITE_DONE;
+  return result;
+}
+
+// A damaged save of ours whose check stopped before its rows were read (a file cut short fails every read
+// of it): the rows are read with the schema checks relaxed, which lets SQLite read the pages still there.
+// Nothing is written; every row still has to pass its own checks.
+void ReadPastDamage(sqlite3* db, SqliteStore::Inspection& found) {
+  if (sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+  int result = SQLITE_OK;
+  {
+    Statement kind = Prepare(db, "SELECT type FROM sqlite_master WHERE name = 'kv' COLLATE NOCASE", result);
+    if (result != SQLITE_OK || sqlite3_step(kind.get()) != SQLITE_ROW || ColumnText(kind.get(), 0) != "table") return;
+  }
+  bool shapeOk = false;
+  bool hasSum = false;
+  if (ReadKvColumns(db, shapeOk, hasSum) != SQLITE_DONE || !shapeOk) return;
+  ReadRows(db, hasSum, true, found);
 }
 
 // Anything at all at `path`, a dangling link or an entry we may not inspect included.
@@ -236,18 +352,91 @@ bool HeldHere(const struct stat& info) {
   return HeldFiles().count({info.st_dev, info.st_ino}) > 0;
 }
 
-std::string DamagedLine(const std::string& path, const std::set<std::string>& keys) {
-  std::string line = "lasso: save file " + path + ": " + std::to_string(keys.size()) + " damaged value" +
-                     (keys.size() == 1 ? "" : "s") + " skipped (";
+// At most a few keys, each kept short, for a line of the report.
+template <typename Keys>
+std::string KeyList(const Keys& keys) {
+  std::string list;
   std::size_t named = 0;
   for (const std::string& key : keys) {
-    if (named == kMostNamedKeys) {
-      line += ", ...";
-      break;
-    }
-    line += (named++ == 0 ? "" : ", ") + OneLine(key, 40);
+    if (named == kMostNamedKeys) return list + ", ...";
+    list += (named++ == 0 ? "" : ", ") + OneLine(key, 40);
   }
-  return line + ")";
+  return list;
+}
+
+std::string DamagedLine(const std::string& path, const std::set<std::string>& keys) {
+  return "lasso: save file " + path + ": " + std::to_string(keys.size()) + " damaged value" +
+         (keys.size() == 1 ? "" : "s") + " skipped (" + KeyList(keys) + ")";
+}
+
+// What reading a damaged save kept ("kept 5 of 7 values (skipped: A, B)"), or "" when no row could be read.
+std::string KeptLine(const SqliteStore::Inspection& found) {
+  if (found.rowsRead == 0) return "";
+  std::string line = "kept " + std::to_string(found.loaded.Entries().size()) + " of " +
+                     (found.readToEnd ? "" : "the ") + std::to_string(found.rowsRead) +
+                     (found.rowsRead == 1 ? " value" : " values") + (found.readToEnd ? "" : " that could still be read");
+  // Rows read from a page cut short have no key to name.
+  std::vector<std::string> named;
+  std::set<std::string> seen;
+  std::size_t unnamed = 0;
+  for (const std::string& key : found.skipped) {
+    if (key.empty()) {
+      ++unnamed;
+    } else if (seen.insert(key).second) {
+      named.push_back(key);
+    }
+  }
+  if (named.empty() && unnamed == 0) return line;
+  std::string list = KeyList(named);
+  if (unnamed > 0) list += (list.empty() ? "" : ", ") + std::to_string(unnamed) + (unnamed == 1 ? " row" : " rows") + " without a key";
+  return line + " (skipped: " + list + ")";
+}
+
+// Removes what a game killed while making a fresh save left next to it: exactly "<save>.new-" and six
+// letters, or one of SQLite's files of such a name. Only the owner of the save calls this.
+void RemoveFreshLeftovers(const std::string& path) {
+  const fs::path save(path);
+  const std::string prefix = save.filename().string() + kFreshSuffix;
+  const fs::path folder = save.parent_path().empty() ? fs::path(".") : save.parent_path();
+  const std::time_t oldest = std::time(nullptr) - kLeftoverAgeSeconds;
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (name.size() < prefix.size() + kFreshLetters || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string rest = name.substr(prefix.size() + kFreshLetters);
+    bool letters = true;
+    for (std::size_t i = prefix.size(); i < prefix.size() + kFreshLetters; ++i) {
+      letters = letters && std::isalnum(static_cast<unsigned char>(name[i]));
+    }
+    bool sibling = rest.empty();
+    for (const char* suffix : kSiblingSuffixes) sibling = sibling || rest == suffix;
+    struct stat info {};
+    if (!letters || !sibling || lstat(entry->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_mtime > oldest) {
+      continue;
+    }
+    std::error_code ignored;
+    fs::remove(entry->path(), ignored);
+  }
+}
+
+// Writes every row of `rows` into `db` in one transaction.
+int PutRows(sqlite3* db, const MemoryStore& rows) {
+  int result = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  if (result != SQLITE_OK) return result;
+  {
+    Statement put = Prepare(db, "INSERT OR REPLACE INTO kv(key, value, sum) VALUES(?1, ?2, ?3)", result);
+    for (const StoreEntry& entry : rows.Entries()) {
+      if (result != SQLITE_OK) break;
+      result = BindRow(put.get(), entry.key, entry.value);
+      if (result == SQLITE_OK) result = sqlite3_step(put.get()) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+      sqlite3_reset(put.get());
+      sqlite3_clear_bindings(put.get());
+    }
+  }
+  if (result == SQLITE_OK) return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return result;
 }
 
 }  // namespace
@@ -325,6 +514,7 @@ SqliteStoreOpen SqliteStore::OpenFile(SqliteStoreOptions options) {
   }
   switch (hold) {
     case Hold::Locked:
+      RemoveFreshLeftovers(path);
       break;
     case Hold::Busy:
       if (options.copyIfInUse && LoadCopy()) {
@@ -394,28 +584,46 @@ SqliteStoreOpen SqliteStore::OpenFile(SqliteStoreOptions options) {
       break;
   }
 
-  // Only a save of ours that is provably damaged is moved aside; anything else stays untouched.
+  // Only a save of ours that is provably damaged is moved aside, byte for byte as it was; anything else
+  // stays untouched. What could still be read and passed its checks carries over into the fresh save.
   Close();
-  const std::string unreadable = "save file " + path + " is unreadable (" + found.reason + ")";
+  const std::string damagedSave = "save file " + path + " is damaged (" + found.reason + ")";
+  const std::string kept = KeptLine(found);
+  MemoryStore salvaged = std::move(found.loaded);
   std::string failure;
   const std::string moved = MoveAside(failure);
   Unlock();
-  if (moved.empty()) return KeepInMemory(unreadable + " and could not be moved aside (" + failure + ")" + kUnsaved, false);
-  const Creation created = CreateFresh(reason);
+  const auto keepSalvaged = [&] {
+    cache = salvaged;
+    for (const StoreEntry& entry : cache.Entries()) unsaved.insert(entry.key);
+  };
+  if (moved.empty()) {
+    keepSalvaged();
+    return KeepInMemory(damagedSave + " and could not be moved aside (" + failure + ")" + (kept.empty() ? "" : "; " + kept) +
+                            kUnsaved,
+                        false);
+  }
+  const std::string movedLine = damagedSave + "; moved it to " + moved + (kept.empty() ? "" : " and " + kept);
+  const Creation created = CreateFresh(reason, &salvaged);
   if (created == Creation::Failed || Lock(reason) != Hold::Locked) {
-    return KeepInMemory(unreadable + "; moved it to " + moved + " but could not start a fresh save (" + reason + ")" +
-                            kRetrying,
-                        true);
+    keepSalvaged();
+    return KeepInMemory(movedLine + " but could not start a fresh save (" + reason + ")" + kRetrying, true);
   }
   Inspection fresh = InspectFile(Access::ReadWrite, true);
   if (fresh.verdict != Verdict::Ready || fresh.readOnly || !SetUpForWriting(reason)) {
     if (reason.empty()) reason = fresh.reason;
-    return KeepInMemory(unreadable + "; moved it to " + moved + " but could not start a fresh save (" + reason + ")" +
-                            kRetrying,
-                        true);
+    keepSalvaged();
+    return KeepInMemory(movedLine + " but could not start a fresh save (" + reason + ")" + kRetrying, true);
   }
   cache = std::move(fresh.loaded);
-  return {nullptr, SaveOpenOutcome::Persistent, unreadable + "; moved it to " + moved + " and started a fresh save"};
+  damaged.insert(fresh.skipped.begin(), fresh.skipped.end());
+  // Another game made the save at the same moment: the salvaged values are written into it.
+  if (created != Creation::Created) {
+    for (StoreEntry& entry : salvaged.Entries()) Put(entry.key, std::move(entry.value));
+    WriteChanges();
+  }
+  return {nullptr, retrying ? SaveOpenOutcome::MemoryOnly : SaveOpenOutcome::Persistent,
+          kept.empty() ? movedLine + " and started a fresh save" : movedLine};
 }
 
 // Takes the exclusive lock on the file at the path (flock: it belongs to this open file, so it is released
@@ -485,8 +693,8 @@ void SqliteStore::Unlock() {
 
 // A fresh save is built under a temporary name and renamed into place, so the path never holds an empty
 // or half-made file; a file that appeared at the path meanwhile is never replaced.
-SqliteStore::Creation SqliteStore::CreateFresh(std::string& reason) const {
-  std::string temporary = path + ".new-XXXXXX";
+SqliteStore::Creation SqliteStore::CreateFresh(std::string& reason, const MemoryStore* rows) const {
+  std::string temporary = path + kFreshSuffix + std::string(kFreshLetters, 'X');
   const int fd = mkstemp(temporary.data());
   if (fd < 0) {
     reason = std::strerror(errno);
@@ -503,6 +711,7 @@ SqliteStore::Creation SqliteStore::CreateFresh(std::string& reason) const {
                             "; PRAGMA journal_mode=WAL;"
                             " CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value, sum INTEGER);";
   if (result == SQLITE_OK) result = sqlite3_exec(fresh, setup.c_str(), nullptr, nullptr, nullptr);
+  if (result == SQLITE_OK && rows && !rows->IsEmpty()) result = PutRows(fresh, *rows);
   if (result != SQLITE_OK) reason = OneLine(fresh ? sqlite3_errmsg(fresh) : sqlite3_errstr(result));
   if (sqlite3_close(fresh) != SQLITE_OK && result == SQLITE_OK) {
     result = SQLITE_ERROR;
@@ -552,6 +761,7 @@ SqliteStore::Inspection SqliteStore::InspectFile(Access access, bool knownOurs) 
   // Closing would otherwise checkpoint the -wal into a file that is bad or not ours, and delete it.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   inspection = InspectConnection(knownOurs);
+  if (inspection.verdict == Verdict::Damaged && !inspection.scanned) ReadPastDamage(db, inspection);
   if (inspection.verdict != Verdict::Ready) {
     Close();
     return inspection;
@@ -639,55 +849,21 @@ SqliteStore::Inspection SqliteStore::InspectConnection(bool knownOurs) {
   // row's sum (saves from before sums have only the first two).
   bool hasSum = false;
   {
-    const char* const sql = "SELECT name, type, \"notnull\", pk FROM pragma_table_info('kv')";
-    Statement columns = Prepare(db, sql, result);
-    if (result != SQLITE_OK) return damage.empty() ? failure(result) : damagedOrForeign(damage);
-    int count = 0;
-    bool shapeOk = true;
-    while ((result = sqlite3_step(columns.get())) == SQLITE_ROW) {
-      const std::string name = ColumnText(columns.get(), 0);
-      const std::string type = ColumnText(columns.get(), 1);
-      const int notNull = sqlite3_column_int(columns.get(), 2);
-      const int primaryKey = sqlite3_column_int(columns.get(), 3);
-      if (count == 0) {
-        shapeOk = name == "key" && EqualsIgnoringCase(type, "TEXT") && notNull == 1 && primaryKey == 1;
-      } else if (count == 1) {
-        shapeOk = shapeOk && name == "value" && type.empty() && primaryKey == 0;
-      } else if (count == 2) {
-        hasSum = name == "sum" && EqualsIgnoringCase(type, "INTEGER") && primaryKey == 0;
-        shapeOk = shapeOk && hasSum;
-      }
-      ++count;
-    }
+    bool shapeOk = false;
+    result = ReadKvColumns(db, shapeOk, hasSum);
     if (result != SQLITE_DONE) return damage.empty() ? failure(result) : damagedOrForeign(damage);
-    if (!shapeOk || count < 2 || count > 3) {
+    if (!shapeOk) {
       if (!damage.empty()) return damagedOrForeign(damage);
       return ours ? verdict(Verdict::Damaged, kWrongShape)
                   : verdict(Verdict::Foreign, "is not a save of this game (its kv table has another shape)");
     }
   }
   ours = true;  // our table's shape
-  if (!damage.empty()) return verdict(Verdict::Damaged, damage);
 
-  // A row that fails its checks is skipped (and named); the rest of the save is loaded.
-  Statement rows = Prepare(db, hasSum ? "SELECT key, value, sum FROM kv" : "SELECT key, value, NULL FROM kv", result);
-  if (result != SQLITE_OK) return failure(result);
-  while ((result = sqlite3_step(rows.get())) == SQLITE_ROW) {
-    // Types first: reading a column as text converts it.
-    const bool textKey = sqlite3_column_type(rows.get(), 0) == SQLITE_TEXT;
-    const int sumType = sqlite3_column_type(rows.get(), 2);
-    std::optional<StoreValue> value = ReadValue(rows.get(), 1);
-    std::string key = ColumnText(rows.get(), 0);
-    bool intact = textKey && value.has_value();
-    if (intact && sumType != SQLITE_NULL) {  // rows without a sum come from old saves or outside tools
-      intact = sumType == SQLITE_INTEGER && sqlite3_column_int64(rows.get(), 2) == RowSum(key, *value).Stored();
-    }
-    if (intact) {
-      inspection.loaded.Set(key, std::move(*value));
-    } else {
-      inspection.skipped.push_back(std::move(key));
-    }
-  }
+  // Damage the full check found is often in the key index alone (one flipped bit in a key breaks it): the
+  // table's own rows are read all the same, and every row that passes its checks is kept.
+  result = ReadRows(db, hasSum, !damage.empty(), inspection);
+  if (!damage.empty()) return verdict(Verdict::Damaged, damage);
   if (result != SQLITE_DONE) return failure(result);
   return inspection;
 }
@@ -908,24 +1084,7 @@ bool SqliteStore::Run(sqlite3_stmt* statement) {
 
 bool SqliteStore::PutRow(const std::string& key, const StoreValue& value) {
   // The bound texts are only read during Run(), which clears the bindings again.
-  int result = sqlite3_bind_text64(putStatement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-  if (const int* number = std::get_if<int>(&value)) {
-    if (result == SQLITE_OK) result = sqlite3_bind_int(putStatement, 2, *number);
-  } else if (const float* real = std::get_if<float>(&value)) {
-    unsigned char bytes[kFloatBytes];
-    FloatToBytes(*real, bytes);
-    if (result == SQLITE_OK) {
-      result = std::isnan(*real) ? sqlite3_bind_blob(putStatement, 2, bytes, kFloatBytes, SQLITE_TRANSIENT)
-                                 : sqlite3_bind_double(putStatement, 2, *real);
-    }
-  } else {
-    const std::string& text = std::get<std::string>(value);
-    if (result == SQLITE_OK) {
-      result = sqlite3_bind_text64(putStatement, 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
-    }
-  }
-  if (result == SQLITE_OK) result = sqlite3_bind_int64(putStatement, 3, RowSum(key, value).Stored());
-  if (result != SQLITE_OK) {
+  if (BindRow(putStatement, key, value) != SQLITE_OK) {
     sqlite3_clear_bindings(putStatement);
     return false;
   }

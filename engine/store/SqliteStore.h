@@ -103,7 +103,8 @@ private:
   SqliteStoreOpen KeepInMemory(const std::string& line, bool retry);
   Hold Lock(std::string& reason);
   void Unlock();
-  Creation CreateFresh(std::string& reason) const;
+  // With `rows`, the fresh save holds them from the start.
+  Creation CreateFresh(std::string& reason, const MemoryStore* rows = nullptr) const;
   Inspection InspectFile(Access access, bool knownOurs);
   Inspection InspectConnection(bool knownOurs);
   bool SetUpForWriting(std::string& reason);

@@ -1,5 +1,5 @@
-// A damaged save is moved aside untouched and the game starts a fresh save; a file that is not a save of
-// this game is refused and left as it is.
+// A damaged save is moved aside untouched and the game starts a fresh save with whatever of it was still
+// intact; a file that is not a save of this game is refused and left as it is.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -40,11 +40,30 @@ void MakeDatabase(const std::string& path, const std::string& sql) {
   sqlite3_close(db);
 }
 
+constexpr int kSaveKeys = 400;
+
+std::string SavedText(int i) { return std::string(300, static_cast<char>('a' + i % 26)); }
+
 // A real save of about 40 pages.
 void MakeSave(const std::string& path) {
   std::ostringstream ignored;
   auto store = SqliteStore::Open(path, ignored);
-  for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(300, 'a' + i % 26));
+  for (int i = 0; i < kSaveKeys; ++i) store->SetString("key" + std::to_string(i), SavedText(i));
+}
+
+// How many of MakeSave's values `store` holds; any other entry, or one of them changed, fails the test.
+std::size_t CountMadeValues(const engine::KeyValueStore& store, const std::string& besides = "") {
+  std::size_t count = 0;
+  for (const engine::StoreEntry& entry : store.Entries()) {
+    if (entry.key == besides) continue;
+    bool made = false;
+    for (int i = 0; i < kSaveKeys && !made; ++i) {
+      made = entry.key == "key" + std::to_string(i) && entry.value == engine::StoreValue(SavedText(i));
+    }
+    EXPECT_TRUE(made) << entry.key << " is not a value the save held";
+    count += made;
+  }
+  return count;
 }
 
 void MakeTruncatedSave(const std::string& path, std::size_t size) {
@@ -55,6 +74,7 @@ void MakeTruncatedSave(const std::string& path, std::size_t size) {
 struct CorruptCase {
   const char* name;
   std::function<void(const std::string& path)> make;
+  std::size_t leastKept = 0;  // of MakeSave's values, the fewest the fresh save must start with
 };
 
 void PrintTo(const CorruptCase& c, std::ostream* out) { *out << c.name; }
@@ -70,7 +90,7 @@ const std::string kSchema = "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, valu
 // Saves of this game that are damaged: moved aside whole, a fresh save in their place.
 const CorruptCase kCorruptCases[] = {
     {"TruncatedAfterFirstPage", [](const std::string& p) { MakeTruncatedSave(p, 4096 + 100); }},
-    {"TruncatedToHalf", [](const std::string& p) { MakeTruncatedSave(p, 24 * 4096); }},
+    {"TruncatedToHalf", [](const std::string& p) { MakeTruncatedSave(p, 24 * 4096); }, 150},
     {"ValidHeaderGarbagePages",
      [](const std::string& p) {
        MakeTruncatedSave(p, 40 * 4096);
@@ -84,6 +104,7 @@ const CorruptCase kCorruptCases[] = {
      [](const std::string& p) {
        MakeDatabase(p, "PRAGMA application_id = 1280467310; CREATE VIEW kv AS SELECT 'a' AS key, 1 AS value;");
      }},
+    {"TruncatedMidPage", [](const std::string& p) { MakeTruncatedSave(p, 15 * 4096 - 1500); }, 100},
 };
 
 // Files that are not a save of this game: refused, and left exactly as they were.
@@ -140,22 +161,31 @@ void ExpectMovedAside(const std::string& path, const std::string& bytes, const s
   EXPECT_EQ(StoreTestFiles::ReadBytes(moved), bytes);
 }
 
-TEST_P(SqliteStoreRecoveryTest, MovesTheFileAsideAndStartsAFreshSave) {
+TEST_P(SqliteStoreRecoveryTest, MovesTheFileAsideAndStartsAFreshSaveWithWhatIsIntact) {
   MakeCase(GetParam(), path);
   const std::string bytes = StoreTestFiles::ReadBytes(path);
 
   std::ostringstream report;
+  std::size_t kept = 0;
   {
     auto store = SqliteStore::Open(path, report);
     ASSERT_EQ(MovedFiles().size(), 1u);
     const std::string moved = files.Path(MovedFiles()[0]);
     ExpectMovedAside(path, bytes, report.str(), moved);
     EXPECT_TRUE(store->IsPersistent());
-    EXPECT_TRUE(store->Entries().empty());
+    kept = CountMadeValues(*store);
+    EXPECT_GE(kept, GetParam().leastKept);
+    const std::string said = kept == 0 ? " and started a fresh save\n" : " and kept " + std::to_string(kept) + " of ";
+    EXPECT_NE(report.str().find(moved + said), std::string::npos) << report.str();
     store->SetInt("cash", 10);
   }
+  // What was kept is in the fresh save, whether or not the game wrote it again.
   std::ostringstream quiet;
-  EXPECT_EQ(SqliteStore::Open(path, quiet)->GetInt("cash"), 10);
+  {
+    const auto reopened = SqliteStore::Open(path, quiet);
+    EXPECT_EQ(reopened->GetInt("cash"), 10);
+    EXPECT_EQ(CountMadeValues(*reopened, "cash"), kept);
+  }
   EXPECT_EQ(quiet.str(), "");
 
   // A second bad file in the same place gets its own name; the first one is left as it was.
@@ -163,7 +193,7 @@ TEST_P(SqliteStoreRecoveryTest, MovesTheFileAsideAndStartsAFreshSave) {
   MakeCase(GetParam(), path);
   const std::string secondBytes = StoreTestFiles::ReadBytes(path);
   std::ostringstream secondReport;
-  EXPECT_TRUE(SqliteStore::Open(path, secondReport)->Entries().empty());
+  EXPECT_EQ(CountMadeValues(*SqliteStore::Open(path, secondReport)), kept);
   const std::vector<std::string> after = MovedFiles();
   ASSERT_EQ(after.size(), 2u);
   const std::string firstMoved = files.Path(before[0]);
@@ -245,14 +275,14 @@ TEST(SqliteStoreRecovery, TheMovedNameNeverReplacesAnythingAndTakesTheJournalsAl
 }
 
 // A damaged save with frames still in its -wal: closing the check must neither checkpoint those frames
-// into the moved file nor delete the -wal.
+// into the moved file nor delete the -wal. What is kept is read through the -wal.
 TEST(SqliteStoreRecovery, ADamagedSaveKeepsItsWalFrames) {
   StoreTestFiles files;
   const std::string path = files.Path("save.db");
   MakeSave(path);  // checkpointed into the main file on close
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE kv SET value = 'fresh' WHERE key = 'key1'", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE kv SET value = 'fresh', sum = NULL WHERE key = 'key1'", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_close(db);
   std::string bytes = StoreTestFiles::ReadBytes(path);
@@ -268,7 +298,8 @@ TEST(SqliteStoreRecovery, ADamagedSaveKeepsItsWalFrames) {
   ASSERT_GE(moved.size(), 2u) << report.str();
   ExpectMovedAside(path, bytes, report.str(), files.Path(moved[0]));
   EXPECT_EQ(StoreTestFiles::ReadBytes(files.Path(moved[0]) + "-wal"), wal);
-  EXPECT_TRUE(store->Entries().empty());
+  EXPECT_EQ(store->GetString("key1"), "fresh");
+  EXPECT_GT(CountMadeValues(*store, "key1"), 100u);
 }
 
 }  // namespace
