@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -51,6 +52,8 @@ constexpr const char* kRetrying = "; keeping progress in memory and retrying";
 constexpr std::size_t kMostNamedKeys = 8;
 // A damaged save is read for what is intact up to this many rows, so a huge damaged file cannot hang the start.
 constexpr std::size_t kMostSalvagedRows = 100000;
+// Unreadable rows stepped over in one reading, each with one look-up by rowid.
+constexpr int kMostResumes = 1000;
 // A fresh save is made under the save's name and this suffix plus mkstemp's six letters, then renamed.
 constexpr const char* kFreshSuffix = ".new-";
 constexpr std::size_t kFreshLetters = 6;
@@ -240,27 +243,47 @@ int ReadKvColumns(sqlite3* db, bool& shapeOk, bool& hasSum) {
 
 // Reads the kv table's rows into `found`: a row that fails its checks is skipped (and named), the rest is
 // loaded. The table itself is read, past its key index, in the order its rows were made, so of two rows
-// with one key (an index that no longer found the old one) the later, newer one wins. Of a damaged save
-// (`bounded`) at most kMostSalvagedRows are read. Returns SQLite's result of the last step.
+// with one key (an index that no longer found the old one) the later, newer one wins. A row SQLite cannot
+// read is stepped over: the next one is found by its rowid alone, which reads nothing of the damaged row.
+// Of a damaged save (`bounded`) at most kMostSalvagedRows are read. Returns SQLite's result of the first
+// step that failed, or of the last one.
 int ReadRows(sqlite3* db, bool hasSum, bool bounded, SqliteStore::Inspection& found) {
+  const std::string columns = hasSum ? "key, value, sum" : "key, value, NULL";
   int result = SQLITE_OK;
-  const char* const sql =
-      hasSum ? "SELECT key, value, sum FROM kv NOT INDEXED" : "SELECT key, value, NULL FROM kv NOT INDEXED";
-  Statement rows = Prepare(db, sql, result);
+  Statement rows = Prepare(db, ("SELECT " + columns + ", rowid FROM kv NOT INDEXED WHERE rowid > ?1").c_str(), result);
+  const bool resumable = result == SQLITE_OK;  // not for a table without rowids
+  if (!resumable) rows = Prepare(db, ("SELECT " + columns + " FROM kv NOT INDEXED").c_str(), result);
   if (result != SQLITE_OK) return result;
   found.scanned = true;
-  while (!(bounded && found.rowsRead == kMostSalvagedRows) && (result = sqlite3_step(rows.get())) == SQLITE_ROW) {
-    ++found.rowsRead;
-    std::string key;
-    std::optional<StoreValue> value = CheckedRow(rows.get(), key);
-    if (value) {
-      found.loaded.Set(key, std::move(*value));
-    } else {
-      found.skipped.push_back(std::move(key));
+  sqlite3_int64 after = std::numeric_limits<sqlite3_int64>::min();
+  int firstFailure = SQLITE_OK;
+  for (int resumes = 0;; ++resumes) {
+    if (resumable) sqlite3_bind_int64(rows.get(), 1, after);
+    while (!(bounded && found.rowsRead == kMostSalvagedRows) && (result = sqlite3_step(rows.get())) == SQLITE_ROW) {
+      ++found.rowsRead;
+      if (resumable) after = std::max(after, sqlite3_column_int64(rows.get(), 3));
+      std::string key;
+      std::optional<StoreValue> value = CheckedRow(rows.get(), key);
+      if (value) {
+        found.loaded.Set(key, std::move(*value));
+      } else {
+        found.skipped.push_back(std::move(key));
+      }
     }
+    if (result == SQLITE_ROW || result == SQLITE_DONE) break;
+    if (firstFailure == SQLITE_OK) firstFailure = result;
+    if (!resumable || (result & 0xff) != SQLITE_CORRUPT || resumes == kMostResumes) break;
+    Statement next = Prepare(db, "SELECT rowid FROM kv NOT INDEXED WHERE rowid > ?1 ORDER BY rowid LIMIT 1", result);
+    if (result != SQLITE_OK) break;
+    sqlite3_bind_int64(next.get(), 1, after);
+    if ((result = sqlite3_step(next.get())) != SQLITE_ROW) break;
+    after = sqlite3_column_int64(next.get(), 0);
+    ++found.rowsRead;
+    found.skipped.emplace_back();  // a row without a key that could be read
+    sqlite3_reset(rows.get());
   }
   found.readToEnd = result == SQLITE_DONE;
-  return result;
+  return firstFailure != SQLITE_OK ? firstFailure : result;
 }
 
 // A damaged save of ours whose check stopped before its rows were read (a file cut short fails every read
@@ -375,7 +398,7 @@ std::string KeptLine(const SqliteStore::Inspection& found) {
   std::string line = "kept " + std::to_string(found.loaded.Entries().size()) + " of " +
                      (found.readToEnd ? "" : "the ") + std::to_string(found.rowsRead) +
                      (found.rowsRead == 1 ? " value" : " values") + (found.readToEnd ? "" : " that could still be read");
-  // Rows read from a page cut short have no key to name.
+  // Rows read from a page cut short, or stepped over, have no key to name.
   std::vector<std::string> named;
   std::set<std::string> seen;
   std::size_t unnamed = 0;
@@ -388,7 +411,7 @@ std::string KeptLine(const SqliteStore::Inspection& found) {
   }
   if (named.empty() && unnamed == 0) return line;
   std::string list = KeyList(named);
-  if (unnamed > 0) list += (list.empty() ? "" : ", ") + std::to_string(unnamed) + (unnamed == 1 ? " row" : " rows") + " without a key";
+  if (unnamed > 0) list += (list.empty() ? "" : ", ") + std::to_string(unnamed) + (unnamed == 1 ? " unreadable row" : " unreadable rows");
   return line + " (skipped: " + list + ")";
 }
 

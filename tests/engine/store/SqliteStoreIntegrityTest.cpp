@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/store/SqliteStore.h"
 #include "tests/engine/store/StoreTestFiles.h"
@@ -148,7 +150,8 @@ TEST(SqliteStoreIntegrity, AnOldSaveLoadsAndIsBroughtUpToDateOnItsFirstWrite) {
 }
 
 // One flipped bit anywhere in a saved value's record (its header, key, value or sum): the value reads back
-// as it was, or the damage is reported. It never silently becomes another value.
+// as it was, or the damage is reported. It never silently becomes another value, and the other values are
+// counted: kept whole, or lost along with the flipped one.
 TEST(SqliteStoreIntegrity, AFlippedBitInAValueIsNeverReadSilently) {
   StoreTestFiles files;
   const std::string path = files.Path("save.db");
@@ -172,6 +175,7 @@ TEST(SqliteStoreIntegrity, AFlippedBitInAValueIsNeverReadSilently) {
   std::mt19937 random(12);
   int same = 0;
   int reported = 0;
+  int othersKept = 0;  // reported, and at most the flipped row is missing
   int movedAside = 0;
   for (int trial = 0; trial < 200; ++trial) {
     const auto& [from, to] = spans[trial % 2];
@@ -186,19 +190,96 @@ TEST(SqliteStoreIntegrity, AFlippedBitInAValueIsNeverReadSilently) {
     const SqliteStoreOpen opened = SqliteStore::OpenSave(path, lines);
     ASSERT_NE(opened.store, nullptr) << trial << ": " << lines.str();
     const bool damageReported = Contains(lines.str(), "damaged value") || Contains(lines.str(), "moved it to");
+    int missing = 0;
     const auto check = [&](const std::string& key, bool intact) {
       EXPECT_TRUE(intact || (damageReported && !opened.store->HasKey(key)))
           << "trial " << trial << " at byte " << at << ": " << key << " changed silently; " << lines.str();
+      missing += !intact;
     };
     check("#SAVE_KEY#_Name", opened.store->GetString("#SAVE_KEY#_Name") == name);
     check("#SAVE_KEY#_Cash", opened.store->GetInt("#SAVE_KEY#_Cash", -1) == 123456789);
     check("#SAVE_KEY#_Speed", opened.store->GetFloat("#SAVE_KEY#_Speed") == 0.6f);
+    for (int i = 0; i < 20; ++i) {
+      const std::string pad = "#SAVE_KEY#_Pad" + std::to_string(i);
+      check(pad, opened.store->GetInt(pad, -1) == i * 37);
+    }
     (damageReported ? reported : same) += 1;
+    othersKept += damageReported && missing <= 1;
     movedAside += Contains(lines.str(), "moved it to");
   }
   std::cout << "flips: " << same << " read back the same, " << reported << " reported (" << movedAside
-            << " of them by moving a save whose index no longer matched aside)\n";
+            << " of them by moving a save whose index no longer matched aside); " << othersKept
+            << " reported with every other value kept, " << reported - othersKept
+            << " lost more than the flipped value\n";
   EXPECT_GT(reported, 100);
+}
+
+// One flipped bit in a saved key, in the table's row or in the key index's copy of it. The full check
+// finds a broken index and the save is moved aside, but every other value carries over into the fresh
+// save: the flipped row is kept or lost, never read as another value.
+TEST(SqliteStoreIntegrity, AFlippedBitInAKeyLosesNoOtherValue) {
+  StoreTestFiles files;
+  const std::string path = files.Path("save.db");
+  std::vector<std::pair<std::string, int>> saved;
+  for (char letter = 'A'; letter <= 'X'; ++letter) saved.emplace_back(std::string("#SAVE_KEY#_Pad") + letter, letter * 1000 + 7);
+  {
+    auto store = SqliteStore::Open(path, std::cerr);
+    for (const auto& [key, value] : saved) store->SetInt(key, value);
+  }
+  const std::string original = StoreTestFiles::ReadBytes(path);
+  ASSERT_FALSE(std::filesystem::exists(path + "-wal"));
+  std::vector<std::size_t> keyBytes;  // where each key's text is, in the row and in the index
+  for (const auto& entry : saved) {
+    int copies = 0;
+    for (std::size_t at = original.find(entry.first); at != std::string::npos; at = original.find(entry.first, at + 1)) {
+      for (std::size_t i = 0; i < entry.first.size(); ++i) keyBytes.push_back(at + i);
+      ++copies;
+    }
+    ASSERT_EQ(copies, 2) << entry.first;
+  }
+
+  std::mt19937 random(21);
+  int same = 0;
+  int othersKept = 0;
+  int movedAside = 0;
+  for (int trial = 0; trial < 200; ++trial) {
+    const std::size_t at = keyBytes[random() % keyBytes.size()];
+    std::string bytes = original;
+    bytes[at] = static_cast<char>(bytes[at] ^ (1 << (random() % 8)));
+    std::filesystem::remove_all(files.Path(""));
+    std::filesystem::create_directories(files.Path(""));
+    StoreTestFiles::WriteBytes(path, bytes);
+
+    std::ostringstream lines;
+    int missing = 0;
+    {
+      const SqliteStoreOpen opened = SqliteStore::OpenSave(path, lines);
+      ASSERT_EQ(opened.outcome, SaveOpenOutcome::Persistent) << trial << ": " << lines.str();
+      EXPECT_EQ(LineCount(lines.str()), 1) << lines.str();
+      for (const auto& [key, value] : saved) {
+        if (opened.store->GetInt(key, -1) == value) continue;
+        ++missing;
+        EXPECT_FALSE(opened.store->HasKey(key)) << "trial " << trial << ": " << key << " changed silently";
+      }
+      for (const engine::StoreEntry& entry : opened.store->Entries()) {
+        const bool known = std::any_of(saved.begin(), saved.end(), [&](const auto& s) { return s.first == entry.key; });
+        EXPECT_TRUE(known) << "trial " << trial << ": the flipped key " << entry.key << " was read as a value";
+      }
+    }
+    EXPECT_LE(missing, 1) << "trial " << trial << " at byte " << at << ": " << lines.str();
+    if (Contains(lines.str(), "moved it to")) {
+      ++movedAside;
+      EXPECT_TRUE(Contains(lines.str(), " and kept " + std::to_string(saved.size() - missing) + " of ")) << lines.str();
+      // The fresh save holds them: a second start reads them back without a word.
+      std::ostringstream again;
+      EXPECT_EQ(SqliteStore::OpenSave(path, again).store->Entries().size(), saved.size() - missing);
+      EXPECT_EQ(again.str(), "");
+    }
+    same += missing == 0;
+    othersKept += missing <= 1;
+  }
+  std::cout << "key flips: " << same << " kept every value, " << othersKept << " kept every other value, "
+            << movedAside << " moved the save aside\n";
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // A damaged save is moved aside untouched and the game starts a fresh save with whatever of it was still
 // intact; a file that is not a save of this game is refused and left as it is.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/time.h>
 
 #include <ctime>
 #include <filesystem>
@@ -9,6 +13,8 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
+#include <cstdio>
 
 #include "engine/store/SqliteStore.h"
 #include "tests/engine/store/StoreTestFiles.h"
@@ -16,6 +22,7 @@
 namespace {
 
 using engine::SqliteStore;
+using engine::SqliteStoreOpen;
 
 int LineCount(const std::string& text) {
   int lines = 0;
@@ -300,6 +307,171 @@ TEST(SqliteStoreRecovery, ADamagedSaveKeepsItsWalFrames) {
   EXPECT_EQ(StoreTestFiles::ReadBytes(files.Path(moved[0]) + "-wal"), wal);
   EXPECT_EQ(store->GetString("key1"), "fresh");
   EXPECT_GT(CountMadeValues(*store, "key1"), 100u);
+}
+
+constexpr int kRetryFrames = 600;
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A save of three values whose key index no longer matches its table: one bit of the index's copy of a
+// key is flipped, which the full check finds while every row stays intact.
+void MakeSaveWithBrokenIndex(const std::string& path) {
+  {
+    std::ostringstream ignored;
+    auto store = SqliteStore::Open(path, ignored);
+    store->SetInt("Cash", 100);
+    store->SetString("Name", "Daisy");
+    store->SetFloat("Speed", 0.5f);
+  }
+  std::string bytes = StoreTestFiles::ReadBytes(path);
+  const std::size_t row = bytes.find("Name");
+  const std::size_t index = bytes.rfind("Name");
+  ASSERT_LT(row, index);
+  bytes[index] = static_cast<char>(bytes[index] ^ 1);
+  StoreTestFiles::WriteBytes(path, bytes);
+}
+
+// "" when the store holds the three values of MakeSaveWithBrokenIndex, else what it holds.
+std::string HasTheThreeValues(const engine::KeyValueStore& store) {
+  if (store.GetInt("Cash") == 100 && store.GetString("Name") == "Daisy" && store.GetFloat("Speed") == 0.5f) return "";
+  std::string held = "holds";
+  for (const engine::StoreEntry& entry : store.Entries()) held += " " + entry.key;
+  return held;
+}
+
+TEST(SqliteStoreRecovery, ADamagedSaveThatCannotBeMovedAsideKeepsItsIntactValuesInMemory) {
+  StoreTestFiles files;
+  const std::string path = files.Path("save.db");
+  MakeSaveWithBrokenIndex(path);
+  const std::string bytes = StoreTestFiles::ReadBytes(path);
+
+  const std::string report = files.RunInChild(
+      [&]() -> std::string {
+        if (chmod(files.Path("").c_str(), 0555) != 0) return "could not make the folder read-only";
+        std::ostringstream lines;
+        const SqliteStoreOpen opened = SqliteStore::OpenSave(path, lines);
+        chmod(files.Path("").c_str(), 0755);
+        if (opened.outcome != engine::SaveOpenOutcome::MemoryOnly) return "outcome " + lines.str();
+        if (LineCount(lines.str()) != 1 || !Contains(lines.str(), path + " is damaged (") ||
+            !Contains(lines.str(), " and could not be moved aside (") || !Contains(lines.str(), "; kept 3 of 3 values;")) {
+          return "open said: " + lines.str();
+        }
+        if (opened.store->IsPersistent()) return "claims to be persistent";
+        return HasTheThreeValues(*opened.store);
+      },
+      true);
+  if (report == "skip") GTEST_SKIP() << "cannot run as an unprivileged user here";
+  EXPECT_EQ(report, "");
+  EXPECT_EQ(StoreTestFiles::ReadBytes(path), bytes);
+  EXPECT_EQ(files.NamesStartingWith(""), std::vector<std::string>{"save.db"});
+}
+
+TEST(SqliteStoreRecovery, IntactValuesOfADamagedSaveAreWrittenOnceAFreshSaveCanBeMade) {
+  StoreTestFiles files;
+  const std::string path = files.Path("save.db");
+  MakeSaveWithBrokenIndex(path);
+
+  const std::string report = files.RunInChild([&]() -> std::string {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit normal{};
+    getrlimit(RLIMIT_FSIZE, &normal);
+    rlimit tight = normal;
+    tight.rlim_cur = 1000;  // less than one page: no fresh save can be made
+    setrlimit(RLIMIT_FSIZE, &tight);
+    std::ostringstream lines;
+    const SqliteStoreOpen opened = SqliteStore::OpenSave(path, lines);
+    if (opened.outcome != engine::SaveOpenOutcome::MemoryOnly || LineCount(lines.str()) != 1) return "open: " + lines.str();
+    if (!Contains(lines.str(), " and kept 3 of 3 values but could not start a fresh save (")) return "open said: " + lines.str();
+    if (const std::string held = HasTheThreeValues(*opened.store); !held.empty()) return held;
+    opened.store->SetInt("Level", 2);
+
+    setrlimit(RLIMIT_FSIZE, &normal);
+    for (int frame = 0; frame < kRetryFrames; ++frame) opened.store->EndFrame();
+    if (!opened.store->IsPersistent() || !Contains(lines.str(), path + " is being written again")) {
+      return "not written again: " + lines.str();
+    }
+    return "";
+  });
+  EXPECT_EQ(report, "");
+  std::ostringstream quiet;
+  const auto reopened = SqliteStore::Open(path, quiet);
+  EXPECT_EQ(HasTheThreeValues(*reopened), "");
+  EXPECT_EQ(reopened->GetInt("Level"), 2);
+  EXPECT_EQ(quiet.str(), "");
+}
+
+// A damaged save is read for at most 100000 rows, however many it holds.
+TEST(SqliteStoreRecovery, AHugeDamagedSaveIsReadForABoundedNumberOfRows) {
+  StoreTestFiles files;
+  const std::string path = files.Path("save.db");
+  constexpr int kRows = 100050;
+  {
+    std::ostringstream ignored;
+    auto store = SqliteStore::Open(path, ignored);
+    char key[16];
+    for (int i = 0; i < kRows; ++i) {
+      std::snprintf(key, sizeof key, "k%06d", i);
+      store->SetInt(key, i);
+    }
+  }
+  std::string bytes = StoreTestFiles::ReadBytes(path);
+  const std::size_t at = bytes.rfind("k000007");
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 1] = static_cast<char>(bytes[at + 1] ^ 1);
+  StoreTestFiles::WriteBytes(path, bytes);
+
+  std::ostringstream lines;
+  const auto store = SqliteStore::Open(path, lines);
+  EXPECT_TRUE(Contains(lines.str(), " of the 100000 values that could still be read")) << lines.str();
+  const std::vector<engine::StoreEntry> entries = store->Entries();
+  EXPECT_GE(entries.size(), 99999u);
+  EXPECT_LE(entries.size(), 100000u);
+  for (const engine::StoreEntry& entry : entries) {
+    EXPECT_EQ(entry.key, "k" + std::string(6 - std::to_string(std::get<int>(entry.value)).size(), '0') +
+                             std::to_string(std::get<int>(entry.value)));
+  }
+}
+
+struct LeftoverCase {
+  const char* name;  // next to "save.db"
+  bool old;          // made long before the game started
+  bool removed;
+};
+
+// What a game killed while making a fresh save leaves behind is cleared by the next one to own the save;
+// anything else, or one being made right now, stays.
+TEST(SqliteStoreRecovery, TheOwnerClearsFreshSavesLeftHalfMade) {
+  const LeftoverCase cases[] = {
+      {"save.db.new-Ab3dE9", true, true},
+      {"save.db.new-Ab3dE9-journal", true, true},
+      {"save.db.new-Zq0Rt7-wal", true, true},
+      {"save.db.new-Zq0Rt7-shm", true, true},
+      {"save.db.new-Xy1Xy1", false, false},   // another game may be making it now
+      {"save.db.new-Ab3dE", true, false},     // one letter short
+      {"save.db.new-Ab3dE9x", true, false},   // one too many
+      {"save.db.new-Ab3d.9", true, false},    // not a letter
+      {"save.db.new-Ab3dE9-wal2", true, false},
+      {"other.db.new-Ab3dE9", true, false},   // another save's
+      {"save.db.corrupt-Ab3dE9", true, false},
+  };
+  StoreTestFiles files;
+  const std::string path = files.Path("save.db");
+  SqliteStore::Open(path, std::cerr)->SetInt("Cash", 5);
+  const timeval longAgo[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+  for (const LeftoverCase& c : cases) {
+    StoreTestFiles::WriteBytes(files.Path(c.name), "left behind");
+    if (c.old) {
+      ASSERT_EQ(utimes(files.Path(c.name).c_str(), longAgo), 0);
+    }
+  }
+  std::filesystem::create_directory(files.Path("save.db.new-Dir123"));  // not a file
+  ASSERT_EQ(utimes(files.Path("save.db.new-Dir123").c_str(), longAgo), 0);
+
+  std::ostringstream quiet;
+  EXPECT_EQ(SqliteStore::Open(path, quiet)->GetInt("Cash"), 5);
+  EXPECT_EQ(quiet.str(), "");
+  for (const LeftoverCase& c : cases) EXPECT_EQ(std::filesystem::exists(files.Path(c.name)), !c.removed) << c.name;
+  EXPECT_TRUE(std::filesystem::is_directory(files.Path("save.db.new-Dir123")));
 }
 
 }  // namespace
