@@ -19,18 +19,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// This process's folder, removed when it exits (kept alive to the very end for that).
 const fs::path& Folder()
 {
-    static const fs::path folder = [] {
+    static const fs::path* const folder = [] {
         // A folder in memory where there is one: a save's every commit waits for the disk otherwise
         // (about 40 inputs a second instead of 1000).
         const fs::path memory = "/dev/shm";
         const fs::path base = access(memory.c_str(), W_OK) == 0 ? memory : fs::temp_directory_path();
-        fs::path path = base / ("lasso-save-fuzz-" + std::to_string(getpid()));
-        fs::create_directories(path);
+        const auto* path = new fs::path(base / ("lasso-save-fuzz-" + std::to_string(getpid())));
+        fs::create_directories(*path);
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(Folder(), ignored);
+        });
         return path;
     }();
-    return folder;
+    return *folder;
 }
 
 void Empty(const fs::path& folder)
