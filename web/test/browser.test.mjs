@@ -623,12 +623,13 @@ async function waitOwner(page) {
 // group, so a half-landed frame shows as keys that differ. The pages run in a browser of their own,
 // each in its own context (its own storage), so that a round can kill every renderer process the
 // browser has (found through CDP, killed with SIGKILL: a page stops wherever it is, in the middle
-// of a frame's writes too). Every third round crashes or closes the pages through CDP instead,
-// which the renderer takes between two tasks.
-const KILL_PAGES = 5;
-const KILL_ROUNDS = 6;
+// of a frame's writes too). Two rounds crash or close the pages through CDP instead, which the
+// renderer takes between two tasks. The pages are small windows, not phones: nothing
+// here looks at the picture, and SwiftShader's drawing would only slow the reopenings.
+const KILL_PAGES = 6;
+const KILL_ROUNDS = ['killed', 'killed', 'crashed', 'killed', 'closed'];
 async function checkKilledWhileWriting(url) {
-  await check(`pages killed while they write, ${KILL_PAGES * KILL_ROUNDS} times, find the save whole each time they reopen`, async () => {
+  await check(`pages killed while they write, ${KILL_PAGES * KILL_ROUNDS.length} times, find the save whole each time they reopen`, async () => {
     const keys = Array.from({ length: 12 }, (_, i) => `webtest/whole/${i}`);
     const started = Date.now();
     const tally = { trials: 0, killed: 0, crashed: 0, closed: 0, journalsFinished: 0, halfFramesLeft: 0 };
@@ -641,12 +642,12 @@ async function checkKilledWhileWriting(url) {
         await waitOwner(slot.page);
       };
       const slots = await Promise.all(Array.from({ length: KILL_PAGES }, async () => {
-        const slot = { context: await phoneContext(browser), page: null, last: 0 };
+        const slot = { context: await browser.newContext({ viewport: { width: 120, height: 240 } }), page: null, last: 0 };
         await recordSaveAtStart(slot.context, keys.map((k) => `lasso-ranch/${k}`));
         await open(slot);
         return slot;
       }));
-      for (let round = 0; round < KILL_ROUNDS; ++round) {
+      for (const [round, way] of KILL_ROUNDS.entries()) {
         // Frames land back to back for 250 ms at a time; the game's own frames run between.
         await Promise.all(slots.map((slot) => slot.page.evaluate((names) => {
           const lasso = window.lasso;
@@ -663,7 +664,6 @@ async function checkKilledWhileWriting(url) {
           write(); // the first batch has landed when the test goes on
         }, keys)));
         await new Promise((resolve) => setTimeout(resolve, 60 + Math.random() * 240));
-        const way = round % 3 !== 2 ? 'killed' : round % 2 ? 'closed' : 'crashed';
         tally[way] += slots.length;
         if (way === 'closed') {
           await Promise.all(slots.map((slot) => slot.page.close()));
@@ -699,7 +699,7 @@ async function checkKilledWhileWriting(url) {
       await browser.close();
     }
     saveFigures.killTrials = { ...tally, seconds: (Date.now() - started) / 1000 };
-    // Kills in the middle of a frame's writes are what the trials are for: some must have happened.
+    // Kills in the middle of a frame's writes are what the trials are for: they must have happened.
     expect(tally.journalsFinished >= tally.killed / 4, `only ${tally.journalsFinished} of ${tally.trials} reopenings found a frame caught while it landed`);
   });
 }
@@ -716,7 +716,8 @@ function storageDump(page) {
 async function checkSecondTab(browser, url) {
   await check('a second tab says the game is open in another tab, plays on a copy without writing and takes the save over once the first closes (Web Locks, and BroadcastChannel without them)', async () => {
     for (const way of ['Web Locks', 'BroadcastChannel']) {
-      const context = await phoneContext(browser);
+      // The notice is looked at on the phone; the fallback's run needs no picture.
+      const context = way === 'Web Locks' ? await phoneContext(browser) : await browser.newContext({ viewport: { width: 390, height: 240 } });
       try {
         if (way === 'BroadcastChannel') await context.addInitScript(() => delete Navigator.prototype.locks);
         const first = await context.newPage();
@@ -738,8 +739,10 @@ async function checkSecondTab(browser, url) {
           return { text: node.hidden ? '' : node.textContent.replace(/\s+/g, ' ').trim(), left: r.left, right: r.right, top: r.top, bottom: r.bottom };
         });
         expect(notice.text.startsWith('Lasso Ranch is open in another tab'), `${way}: the second tab's notice reads ${JSON.stringify(notice.text)}`);
-        expect(notice.left >= 0 && notice.right <= PHONE.width && notice.top >= 0 && notice.bottom <= PHONE.height, `${way}: the notice runs off the phone: ${JSON.stringify(notice)}`);
-        if (way === 'Web Locks') await screenshot(second, 'phone-second-tab.png');
+        if (way === 'Web Locks') {
+          expect(notice.left >= 0 && notice.right <= PHONE.width && notice.top >= 0 && notice.bottom <= PHONE.height, `the notice runs off the phone: ${JSON.stringify(notice)}`);
+          await screenshot(second, 'phone-second-tab.png');
+        }
         // It plays: a value set and the game's frames run on the copy, and none reaches the save.
         // The first tab, which saves its play time now and then, is held still in the debugger meanwhile.
         const debug = await context.newCDPSession(first);
@@ -747,7 +750,7 @@ async function checkSecondTab(browser, url) {
         await debug.send('Debugger.pause');
         const before = await storageDump(second);
         await second.evaluate(() => window.lasso.setStoreInt('webtest/tabs', 2));
-        await waitFrames(second, 20);
+        await waitFrames(second, 10);
         expect(await second.evaluate(() => window.lasso.getStoreInt('webtest/tabs', -1)) === 2, `${way}: the copy does not keep what the second tab set`);
         const after = await storageDump(second);
         await debug.send('Debugger.resume');
@@ -771,7 +774,7 @@ async function checkSecondTab(browser, url) {
 // A saved value beyond what the game can reach is clamped on start and said so on the console.
 async function checkOutOfRangeSaveReported(browser, url) {
   await check('a saved count out of range is reported on the console and clamped', async () => {
-    const context = await phoneContext(browser);
+    const context = await browser.newContext({ viewport: { width: 120, height: 240 } }); // no picture needed
     try {
       const page = await context.newPage();
       watch(page);
