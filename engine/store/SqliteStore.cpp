@@ -30,7 +30,7 @@ struct SqliteStore::Inspection {
   std::string reason;
   MemoryStore loaded;
   std::vector<std::string> skipped;  // keys of rows that failed their checks, in file order
-  std::size_t rowsRead = 0;  // rows of the kv table read (of a damaged save: before its damage stopped us)
+  std::size_t rowsRead = 0;  // rows of the kv table met, readable or not
   bool readToEnd = false;    // every row of the kv table was read
   bool scanned = false;      // reading the kv table's rows began
   bool readOnly = false;
@@ -279,7 +279,7 @@ int ReadRows(sqlite3* db, bool hasSum, bool bounded, SqliteStore::Inspection& fo
     if ((result = sqlite3_step(next.get())) != SQLITE_ROW) break;
     after = sqlite3_column_int64(next.get(), 0);
     ++found.rowsRead;
-    found.skipped.emplace_back();  // a row without a key that could be read
+    found.skipped.emplace_back();  // the row stepped over: nothing of it, its key included, could be read
     sqlite3_reset(rows.get());
   }
   found.readToEnd = result == SQLITE_DONE;

@@ -40,7 +40,8 @@ struct SqliteStoreOpen {
 // by its application id. Reads come from a cache loaded at open; each frame's changed keys are written in
 // one transaction by EndFrame() (or on destruction), so a crash loses at most the unfinished frame. Only
 // changed keys are ever written, so rows the game never touched stay as they are. The store holds an
-// exclusive lock on the file for its whole life: one game per save.
+// exclusive lock on the file for its whole life: one game per save. A damaged save is moved aside as it is,
+// and every value of it that can still be read and passes its checks starts the fresh save.
 class SqliteStore final : public KeyValueStore {
   MemoryStore cache;
   std::string path;
