@@ -17,18 +17,20 @@ cd "$LASSO_ROOT"
 stages=("$@")
 ((${#stages[@]})) || stages=(debug crash asan fuzz wasm web)
 
+# The test builds keep line tables only (-g1): enough for sanitizer reports and backtraces, and the
+# build takes about a third less time than with full debug information.
 # test_native <preset> [<cmake arg>...]
 test_native() {
   local preset=$1
   shift
-  configure_native "$preset" -DLASSO_WERROR=ON "$@"
+  configure_native "$preset" -DLASSO_WERROR=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 "$@"
   build_native "$preset"
   step "$preset: test" ctest --preset "$preset" --parallel "$LASSO_JOBS"
 }
 
 test_crash() {
   # The debug stage has built the driver; alone, this stage builds just it.
-  [[ " ${stages[*]} " == *" debug "* ]] || { configure_native debug -DLASSO_WERROR=ON; build_native debug --target ranchsim; }
+  [[ " ${stages[*]} " == *" debug "* ]] || { configure_native debug -DLASSO_WERROR=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1; build_native debug --target ranchsim; }
   step "crash: kill -9 trials" bash scripts/crash-trials.sh --trials "${CRASH_TRIALS:-30}" --ranchsim build/debug/ranchsim
 }
 
