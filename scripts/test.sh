@@ -47,12 +47,22 @@ test_web() {
   bash web/scripts/build.sh test
 }
 
+# A build folder configured for another compiler (build/asan was a GCC build before it moved to
+# clang) cannot be reconfigured in place: start it afresh.
+drop_stale_build() {
+  local dir=$1 compiler=$2
+  if [[ -f $dir/CMakeCache.txt ]] && ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=.*$compiler" "$dir/CMakeCache.txt"; then
+    echo "==> $dir was configured for another compiler; starting it afresh"
+    rm -rf "$dir"
+  fi
+}
+
 for stage in "${stages[@]}"; do
   case $stage in
     debug) test_native debug ;;
     # The benchmarks are built (and kept warning-free) by the debug stage; the sanitizers only
     # need what the tests run.
-    asan) test_native asan -DLASSO_BUILD_BENCH=OFF ;;
+    asan) drop_stale_build build/asan clang && test_native asan -DLASSO_BUILD_BENCH=OFF ;;
     crash) test_crash ;;
     # The asan stage has built the fuzz targets (scripts/fuzz.sh only checks they are up to date).
     fuzz) step "fuzz: every target" bash scripts/fuzz.sh --seconds "${FUZZ_SECONDS:-20}" ;;

@@ -19,6 +19,7 @@
 #include "animals/agent/Animal.h"
 #include "core/agent/State.h"
 #include "content/RanchLayout.h"
+#include "content/SaveBoundsContent.h"
 #include "core/game/GameManager.h"
 #include "engine/math/Saturate.h"
 #include "engine/physics/Rigidbody.h"
@@ -158,6 +159,9 @@ GameHost::GameHost(std::unique_ptr<engine::KeyValueStore> store, std::uint64_t s
 {
     app_->SetScreenSize({screenWidth, screenHeight});
     content_ = LoadRanchContent(*app_);
+    // The replies read the store from the first frame on, before the ranch scene is built (which
+    // clamps them again after a restart or a scene reload).
+    ClampSavedValues(*app_, content_);
     app_->LoadScene(content_.bootScene);
 }
 
@@ -178,6 +182,7 @@ void GameHost::Run(double seconds)
 void GameHost::Restart()
 {
     pending_.clear();
+    ClampSavedValues(*app_, content_);
     app_->LoadScene(content_.bootScene);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/store/SqliteStore.h"
+#include "tests/engine/store/SqliteTestFiles.h"
 #include "tests/engine/store/StoreTestFiles.h"
 
 namespace {
@@ -18,22 +19,6 @@ namespace {
 using engine::SaveOpenOutcome;
 using engine::SqliteStore;
 using engine::SqliteStoreOpen;
-
-int LineCount(const std::string& text) {
-  int lines = 0;
-  for (const char c : text) lines += c == '\n';
-  return lines;
-}
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-bool Exec(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK;
-  ok = ok && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-  sqlite3_close(db);
-  return ok;
-}
 
 // The first column of the first row of `sql`, as text ("(none)" without a row).
 std::string Query(const std::string& path, const std::string& sql) {
@@ -80,7 +65,7 @@ protected:
 
 TEST_P(SqliteStoreDamagedRowTest, SkipsTheRowNamesItAndLoadsTheRest) {
   SqliteStore::Open(path, std::cerr)->SetInt("Cash", 100);
-  ASSERT_TRUE(Exec(path, GetParam().make));
+  ASSERT_TRUE(ExecOutside(path, GetParam().make));
 
   std::ostringstream lines;
   {
@@ -115,7 +100,7 @@ TEST(SqliteStoreIntegrity, ManyDamagedValuesAreReportedOnOneLine) {
   const std::string path = files.Path("save.db");
   SqliteStore::Open(path, std::cerr)->SetInt("Cash", 100);
   for (int i = 0; i < 12; ++i) {
-    ASSERT_TRUE(Exec(path, "INSERT INTO kv(key, value) VALUES('Bad" + std::to_string(i + 10) + "', NULL)"));
+    ASSERT_TRUE(ExecOutside(path, "INSERT INTO kv(key, value) VALUES('Bad" + std::to_string(i + 10) + "', NULL)"));
   }
   std::ostringstream lines;
   EXPECT_EQ(SqliteStore::OpenSave(path, lines).store->GetInt("Cash"), 100);
@@ -129,7 +114,7 @@ TEST(SqliteStoreIntegrity, ManyDamagedValuesAreReportedOnOneLine) {
 TEST(SqliteStoreIntegrity, AnOldSaveLoadsAndIsBroughtUpToDateOnItsFirstWrite) {
   StoreTestFiles files;
   const std::string path = files.Path("save.db");
-  ASSERT_TRUE(Exec(path, kOldSchema + "INSERT INTO kv VALUES('Cash', 250); INSERT INTO kv VALUES('Name', 'Daisy');"));
+  ASSERT_TRUE(ExecOutside(path, kOldSchema + "INSERT INTO kv VALUES('Cash', 250); INSERT INTO kv VALUES('Name', 'Daisy');"));
 
   std::ostringstream lines;
   {

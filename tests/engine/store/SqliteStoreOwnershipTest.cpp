@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/store/SqliteStore.h"
+#include "tests/engine/store/SqliteTestFiles.h"
 #include "tests/engine/store/StoreTestFiles.h"
 
 namespace {
@@ -22,37 +23,6 @@ using engine::SqliteStore;
 using engine::SqliteStoreOpen;
 
 constexpr int kRetryFrames = 600;
-
-int LineCount(const std::string& text) {
-  int lines = 0;
-  for (const char c : text) lines += c == '\n';
-  return lines;
-}
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-// What another program sees in the file: the value of `key` as text, or "(none)".
-std::string ReadOutside(const std::string& path, const std::string& key) {
-  sqlite3* db = nullptr;
-  std::string value = "(none)";
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &statement, nullptr);
-    sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(statement) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    sqlite3_finalize(statement);
-  }
-  sqlite3_close(db);
-  return value;
-}
-
-bool WriteOutside(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK;
-  ok = ok && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-  sqlite3_close(db);
-  return ok;
-}
 
 void EndFrames(SqliteStore& store, int frames) {
   for (int frame = 0; frame < frames; ++frame) store.EndFrame();
@@ -181,7 +151,7 @@ TEST_F(SqliteStoreOwnershipTest, TwoProcessesAndAnOutsideWriterKeepEveryCommitte
   copy.store->SetInt("Cash", 1);
   copy.store->EndFrame();
   copy.store.reset();
-  EXPECT_TRUE(WriteOutside(path, "INSERT INTO kv(key, value) VALUES('Outside', 'kept')"));
+  EXPECT_TRUE(ExecOutside(path, "INSERT INTO kv(key, value) VALUES('Outside', 'kept')"));
   ASSERT_TRUE(turns.TellChild());
 
   ASSERT_TRUE(turns.WaitForChild());
@@ -209,7 +179,7 @@ TEST_F(SqliteStoreOwnershipTest, RowsTheGameNeverChangedSurviveItsWrites) {
     store->SetInt("Cash", 10);
     store->SetInt("Gone", 1);
     store->EndFrame();
-    EXPECT_TRUE(WriteOutside(path, "INSERT INTO kv(key, value) VALUES('Outside', 'kept')"));
+    EXPECT_TRUE(ExecOutside(path, "INSERT INTO kv(key, value) VALUES('Outside', 'kept')"));
     store->SetInt("Cash", 20);
     store->DeleteKey("Gone");
     store->EndFrame();

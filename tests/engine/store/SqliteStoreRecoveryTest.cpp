@@ -17,18 +17,13 @@
 #include <cstdio>
 
 #include "engine/store/SqliteStore.h"
+#include "tests/engine/store/SqliteTestFiles.h"
 #include "tests/engine/store/StoreTestFiles.h"
 
 namespace {
 
 using engine::SqliteStore;
 using engine::SqliteStoreOpen;
-
-int LineCount(const std::string& text) {
-  int lines = 0;
-  for (const char c : text) lines += c == '\n';
-  return lines;
-}
 
 std::string RandomBytes(std::size_t size, unsigned seed) {
   std::mt19937 random(seed);
@@ -310,8 +305,6 @@ TEST(SqliteStoreRecovery, ADamagedSaveKeepsItsWalFrames) {
 }
 
 constexpr int kRetryFrames = 600;
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // A save of three values whose key index no longer matches its table: one bit of the index's copy of a
 // key is flipped, which the full check finds while every row stays intact.

@@ -15,18 +15,13 @@
 #include <string>
 
 #include "engine/store/SqliteStore.h"
+#include "tests/engine/store/SqliteTestFiles.h"
 #include "tests/engine/store/StoreTestFiles.h"
 
 namespace {
 
 using engine::SqliteStore;
 using engine::StoreValue;
-
-int LineCount(const std::string& text) {
-  int lines = 0;
-  for (const char c : text) lines += c == '\n';
-  return lines;
-}
 
 float FromBits(std::uint32_t bits) {
   float value = 0.0f;
@@ -62,21 +57,6 @@ int RunInChild(Body body) {
   int status = 0;
   waitpid(child, &status, 0);
   return status;
-}
-
-// The value of `key` as another program reading the file sees it, or "(none)".
-std::string ReadOutside(const std::string& path, const std::string& key) {
-  sqlite3* db = nullptr;
-  std::string value = "(none)";
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &statement, nullptr);
-    sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(statement) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    sqlite3_finalize(statement);
-  }
-  sqlite3_close(db);
-  return value;
 }
 
 class SqliteStoreTest : public testing::Test {
