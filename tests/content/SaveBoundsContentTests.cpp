@@ -166,6 +166,7 @@ TEST_F(DamagedSaveTest, ARestartClampsWhatWasWrittenSince)
     host->app().store().SetInt("#SAVE_KEY#_Level", -4);
     CapturedErrors captured;
     host->Restart();
+    EXPECT_EQ(Saved("Level"), 0);  // before the first frame: the driver's replies read it from there
     host->Run(0.5);
     EXPECT_EQ(captured.str(), "lasso: saved #SAVE_KEY#_Level = -4 is out of range [0, 8]; using 0\n");
     EXPECT_EQ(Saved("Level"), 0);
