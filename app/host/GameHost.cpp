@@ -48,6 +48,7 @@
 #include "progression/upgrade/UpgradeActionStation.h"
 #include "progression/upgrade/UpgradeHandler.h"
 #include "engine/random/ByteSource.h"
+#include "engine/util/FloatText.h"
 
 namespace {
 
@@ -59,12 +60,8 @@ using Json = nlohmann::ordered_json;
 Json Number(float v)
 {
     if (!std::isfinite(v)) return nullptr;
-    char text[32];
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(v));
-        if (std::strtof(text, nullptr) == v) break;
-    }
-    return std::strtod(text, nullptr);  // at most 9 digits: the double prints back as the same text
+    // At most 9 digits: the double prints back as the same text.
+    return std::strtod(engine::ShortestFloatText(v).c_str(), nullptr);
 }
 
 // Invalid UTF-8 in a stored string is written as U+FFFD rather than failing the whole line.

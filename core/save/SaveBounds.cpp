@@ -2,26 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <ostream>
 
 #include "engine/store/KeyValueStore.h"
+#include "engine/util/FloatText.h"
 
 namespace {
-
-// The shortest decimal text that reads back as the same float (6.2f is "6.2", not "6.19999981").
-std::string FloatText(float v)
-{
-    if (std::isnan(v)) return "nan";
-    if (std::isinf(v)) return v > 0.0f ? "inf" : "-inf";
-    char text[32];
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(v));
-        if (std::strtof(text, nullptr) == v) break;
-    }
-    return text;
-}
 
 void Report(std::ostream& report, const std::string& key, const std::string& value, const std::string& min,
             const std::string& max, const std::string& clamped)
@@ -72,7 +58,7 @@ int SaveBounds::Clamp(engine::KeyValueStore& store, std::ostream& report) const
         if (value >= bound.min && value <= bound.max) continue;  // false for NaN
         const float inRange = std::isnan(value) ? bound.min : std::clamp(value, bound.min, bound.max);
         store.SetFloat(bound.key, inRange);
-        Report(report, bound.key, FloatText(value), FloatText(bound.min), FloatText(bound.max), FloatText(inRange));
+        Report(report, bound.key, engine::ShortestFloatText(value), engine::ShortestFloatText(bound.min), engine::ShortestFloatText(bound.max), engine::ShortestFloatText(inRange));
         ++clamped;
     }
     if (clamped > 0) report.flush();
