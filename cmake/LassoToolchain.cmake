@@ -8,6 +8,11 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE Debug CACHE STRING "Build type" FORCE)
 endif()
 
+# The same floats on every build: no fused multiply-adds (a native compiler may fuse a*b+c where
+# WebAssembly never does) and no fast-math reassociation. Replays recorded in the browser play
+# back natively only if both compute the same bits.
+add_compile_options(-ffp-contract=off -fno-fast-math)
+
 if(EMSCRIPTEN)
   # Exceptions are off by default in emscripten; gtest and nlohmann-json need them,
   # and -fexceptions must reach the link line too (else __cxa_is_pointer_type is undefined).

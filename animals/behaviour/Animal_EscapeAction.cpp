@@ -36,8 +36,8 @@ constexpr float kFacingTolerance = 0.01f;
 Vector3 Yaw(float degrees, const Vector3& v)
 {
     const float a = degrees * engine::Mathf::Deg2Rad;
-    const float c = std::cos(a);
-    const float s = std::sin(a);
+    const float c = engine::Mathf::Cos(a);
+    const float s = engine::Mathf::Sin(a);
     return {v.x * c + v.z * s, v.y, v.z * c - v.x * s};
 }
 

@@ -87,8 +87,8 @@ SinCos SinCosDegrees(float degrees) {
     const double d = std::fmod(static_cast<double>(degrees), 360.0);
     const double quarters = std::round(d / 90.0);
     const double rest = (d - quarters * 90.0) * (3.14159265358979323846 / 180.0);
-    const double s = std::sin(rest);
-    const double c = std::cos(rest);
+    const double s = PortableMath::Sin(rest);
+    const double c = PortableMath::Cos(rest);
     switch (((static_cast<int>(quarters) % 4) + 4) % 4) {
         case 0: return {s, c};
         case 1: return {c, -s};

@@ -2,6 +2,8 @@
 // Scalar helpers for gameplay code. Angles are in degrees unless a function says radians.
 #include <cmath>
 
+#include "engine/math/PortableMath.h"
+
 namespace engine {
 
 struct Mathf {
@@ -63,16 +65,16 @@ struct Mathf {
     static float Floor(float f) { return std::floor(f); }
     static float Ceil(float f) { return std::ceil(f); }
     static float Sqrt(float f) { return std::sqrt(f); }
-    static float Pow(float f, float p) { return std::pow(f, p); }
-    static float Sin(float radians) { return std::sin(radians); }
-    static float Cos(float radians) { return std::cos(radians); }
-    static float Tan(float radians) { return std::tan(radians); }
-    static float Atan(float f) { return std::atan(f); }
-    static float Atan2(float y, float x) { return std::atan2(y, x); }
+    static float Pow(float f, float p) { return PortableMath::Pow(f, p); }
+    static float Sin(float radians) { return PortableMath::Sin(radians); }
+    static float Cos(float radians) { return PortableMath::Cos(radians); }
+    static float Tan(float radians) { return PortableMath::Tan(radians); }
+    static float Atan(float f) { return PortableMath::Atan(f); }
+    static float Atan2(float y, float x) { return PortableMath::Atan2(y, x); }
     // Inputs are clamped to [-1, 1] first, so a dot product of unit vectors that rounds
     // slightly past 1 still yields an angle instead of NaN.
-    static float Acos(float f) { return std::acos(Clamp(f, -1.0f, 1.0f)); }
-    static float Asin(float f) { return std::asin(Clamp(f, -1.0f, 1.0f)); }
+    static float Acos(float f) { return PortableMath::Acos(Clamp(f, -1.0f, 1.0f)); }
+    static float Asin(float f) { return PortableMath::Asin(Clamp(f, -1.0f, 1.0f)); }
 };
 
 }  // namespace engine

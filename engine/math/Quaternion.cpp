@@ -115,7 +115,7 @@ float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
     const double rz = p.w * q.z - p.x * q.y + p.y * q.x - p.z * q.w;
     const double rw = DotD(p, q);
     const double v = std::sqrt(rx * rx + ry * ry + rz * rz);
-    return static_cast<float>(2.0 * std::atan2(v, std::fabs(rw)) * kRadToDeg);
+    return static_cast<float>(2.0 * PortableMath::Atan2(v, std::fabs(rw)) * kRadToDeg);
 }
 
 Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
@@ -128,10 +128,10 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, 
     }
     double wa = 1.0 - t, wb = t;
     if (d < 0.9999995) {  // below about 0.1 degree apart a normalised lerp is as exact
-        const double theta = std::acos(d);
-        const double s = std::sin(theta);
-        wa = std::sin((1.0 - t) * theta) / s;
-        wb = std::sin(t * theta) / s;
+        const double theta = PortableMath::Acos(d);
+        const double s = PortableMath::Sin(theta);
+        wa = PortableMath::Sin((1.0 - t) * theta) / s;
+        wb = PortableMath::Sin(t * theta) / s;
     }
     return ToUnitFloat({wa * p.x + wb * q.x, wa * p.y + wb * q.y, wa * p.z + wb * q.z, wa * p.w + wb * q.w});
 }
@@ -178,16 +178,16 @@ Vector3 Quaternion::EulerAngles() const {
     const double m20 = 2.0 * (qx * qz - qw * qy);
     const double m22 = 1.0 - 2.0 * (qx * qx + qy * qy);
 
-    const double cosX = std::hypot(m10, m11);
-    const double ax = std::atan2(-m12, cosX);
+    const double cosX = PortableMath::Hypot(m10, m11);
+    const double ax = PortableMath::Atan2(-m12, cosX);
     double ay, az;
     if (cosX > 5e-4) {
-        ay = std::atan2(m02, m22);
-        az = std::atan2(m10, m11);
+        ay = PortableMath::Atan2(m02, m22);
+        az = PortableMath::Atan2(m10, m11);
     } else {
         // Pitched straight up or down: y and z turn about the same axis; put it all in y.
         // The cut-off balances float noise in the entries against the error of dropping z.
-        ay = std::atan2(-m20, m00);
+        ay = PortableMath::Atan2(-m20, m00);
         az = 0.0;
     }
     return {WrapDegrees(ax * kRadToDeg), WrapDegrees(ay * kRadToDeg), WrapDegrees(az * kRadToDeg)};

@@ -67,7 +67,7 @@ struct Vector2 {
         if (from.SqrMagnitude() < eps2 || to.SqrMagnitude() < eps2) return 0.0f;
         const double cross = double(from.x) * to.y - double(from.y) * to.x;
         const double dot = double(from.x) * to.x + double(from.y) * to.y;
-        return static_cast<float>(std::atan2(std::fabs(cross), dot) * (180.0 / 3.14159265358979323846));
+        return static_cast<float>(PortableMath::Atan2(std::fabs(cross), dot) * (180.0 / 3.14159265358979323846));
     }
     // Counter-clockwise positive, in [-180, 180].
     static float SignedAngle(const Vector2& from, const Vector2& to) {

@@ -97,7 +97,7 @@ struct Vector3 {
         const double cz = double(from.x) * to.y - double(from.y) * to.x;
         const double dot = double(from.x) * to.x + double(from.y) * to.y + double(from.z) * to.z;
         const double cross = std::sqrt(cx * cx + cy * cy + cz * cz);
-        return static_cast<float>(std::atan2(cross, dot) * (180.0 / 3.14159265358979323846));
+        return static_cast<float>(PortableMath::Atan2(cross, dot) * (180.0 / 3.14159265358979323846));
     }
     // Positive when turning from `from` to `to` is a positive rotation about axis
     // (about up: forward to right is +90, matching Yaw).

@@ -60,13 +60,13 @@ float Inner(Ease ease, float t)
     case Ease::InQuint: return InPower(t, 5);
     case Ease::OutQuint: return OutPower(t, 5);
     case Ease::InOutQuint: return InOutPower(t, 5);
-    case Ease::InSine: return 1.0f - std::cos(t * Mathf::PI * 0.5f);
-    case Ease::OutSine: return std::sin(t * Mathf::PI * 0.5f);
-    case Ease::InOutSine: return 0.5f - 0.5f * std::cos(t * Mathf::PI);
-    case Ease::InExpo: return std::exp2(10.0f * t - 10.0f);
-    case Ease::OutExpo: return 1.0f - std::exp2(-10.0f * t);
+    case Ease::InSine: return 1.0f - Mathf::Cos(t * Mathf::PI * 0.5f);
+    case Ease::OutSine: return Mathf::Sin(t * Mathf::PI * 0.5f);
+    case Ease::InOutSine: return 0.5f - 0.5f * Mathf::Cos(t * Mathf::PI);
+    case Ease::InExpo: return PortableMath::Exp2(10.0f * t - 10.0f);
+    case Ease::OutExpo: return 1.0f - PortableMath::Exp2(-10.0f * t);
     case Ease::InOutExpo:
-        return t < 0.5f ? 0.5f * std::exp2(20.0f * t - 10.0f) : 1.0f - 0.5f * std::exp2(10.0f - 20.0f * t);
+        return t < 0.5f ? 0.5f * PortableMath::Exp2(20.0f * t - 10.0f) : 1.0f - 0.5f * PortableMath::Exp2(10.0f - 20.0f * t);
     case Ease::InCirc: return 1.0f - std::sqrt(1.0f - t * t);
     case Ease::OutCirc: return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
     case Ease::InOutCirc:
@@ -83,11 +83,11 @@ float Inner(Ease ease, float t)
         const float v = u - 2.0f;
         return 0.5f * (v * v * ((kBackInOut + 1.0f) * v + kBackInOut) + 2.0f);
     }
-    case Ease::InElastic: return -std::exp2(10.0f * t - 10.0f) * std::sin((10.0f * t - 10.75f) * kElastic);
-    case Ease::OutElastic: return std::exp2(-10.0f * t) * std::sin((10.0f * t - 0.75f) * kElastic) + 1.0f;
+    case Ease::InElastic: return -PortableMath::Exp2(10.0f * t - 10.0f) * Mathf::Sin((10.0f * t - 10.75f) * kElastic);
+    case Ease::OutElastic: return PortableMath::Exp2(-10.0f * t) * Mathf::Sin((10.0f * t - 0.75f) * kElastic) + 1.0f;
     case Ease::InOutElastic:
-        return t < 0.5f ? -0.5f * std::exp2(20.0f * t - 10.0f) * std::sin((20.0f * t - 11.125f) * kElasticInOut)
-                        : 0.5f * std::exp2(10.0f - 20.0f * t) * std::sin((20.0f * t - 11.125f) * kElasticInOut) + 1.0f;
+        return t < 0.5f ? -0.5f * PortableMath::Exp2(20.0f * t - 10.0f) * Mathf::Sin((20.0f * t - 11.125f) * kElasticInOut)
+                        : 0.5f * PortableMath::Exp2(10.0f - 20.0f * t) * Mathf::Sin((20.0f * t - 11.125f) * kElasticInOut) + 1.0f;
     case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
     case Ease::OutBounce: return OutBounce(t);
     case Ease::InOutBounce:

@@ -11,10 +11,10 @@ float CanvasScaler::ScaleFor(ScreenSize screen) const
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.width <= 0 || screen.height <= 0)
         return 1.0f;
-    const double byWidth = std::log2(static_cast<double>(screen.width) / referenceResolution.x);
-    const double byHeight = std::log2(static_cast<double>(screen.height) / referenceResolution.y);
+    const double byWidth = PortableMath::Log2(static_cast<double>(screen.width) / referenceResolution.x);
+    const double byHeight = PortableMath::Log2(static_cast<double>(screen.height) / referenceResolution.y);
     const double match = Mathf::Clamp01(matchWidthOrHeight);
-    return static_cast<float>(std::exp2(byWidth + (byHeight - byWidth) * match));
+    return static_cast<float>(PortableMath::Exp2(byWidth + (byHeight - byWidth) * match));
 }
 
 }  // namespace engine

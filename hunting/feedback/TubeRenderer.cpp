@@ -138,7 +138,7 @@ void TubeRenderer::WriteRing(int i)
     const engine::Transform& t = transform();
     for (int k = 0; k < _sides; ++k) {
         const float a = static_cast<float>(k) * 2.0f * engine::Mathf::PI / static_cast<float>(_sides);
-        Vector3 vertex = p + side * (std::cos(a) * radius) + up * (std::sin(a) * radius);
+        Vector3 vertex = p + side * (engine::Mathf::Cos(a) * radius) + up * (engine::Mathf::Sin(a) * radius);
         if (_useWorldSpace) vertex = t.InverseTransformPoint(vertex);
         _vertices[static_cast<std::size_t>(i * _sides + k)] = vertex;
     }

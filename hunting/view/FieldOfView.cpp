@@ -78,7 +78,7 @@ engine::Vector3 FieldOfView::DirFromAngle(float angleInDegrees, bool angleIsGlob
 {
     if (!angleIsGlobal) angleInDegrees += transform().eulerAngles().y;
     const float a = angleInDegrees * 0.017453292f;
-    return {std::sin(a), 0.0f, std::cos(a)};
+    return {engine::Mathf::Sin(a), 0.0f, engine::Mathf::Cos(a)};
 }
 
 bool FieldOfView::IsTargetInHunterSight(const engine::Collider& target)

@@ -30,7 +30,7 @@ public:
     void Update() override
     {
         const float t = time().time() + phase;
-        transform().SetLocalPosition({home.x, home.y + 0.25f * std::sin(t * 2.0f), home.z});
+        transform().SetLocalPosition({home.x, home.y + 0.25f * engine::Mathf::Sin(t * 2.0f), home.z});
         transform().SetLocalEulerAngles({0.0f, t * 45.0f, 0.0f});
     }
 };
