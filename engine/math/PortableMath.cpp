@@ -119,17 +119,31 @@ Reduced ReduceHalfPi(double x) {
     return {q, r};
 }
 
-double SinKernel(Pair r) {
+// sin(r) as a pair (the leading term and the small rest).
+Pair SinKernel(Pair r) {
     const double z = r.hi * r.hi;
-    return r.hi + (r.hi * z * Horner(kSin, z) + r.lo * (1.0 - 0.5 * z));
+    return {r.hi, r.hi * z * Horner(kSin, z) + r.lo * (1.0 - 0.5 * z)};
 }
 
-double CosKernel(Pair r) {
+Pair CosKernel(Pair r) {
     const Pair z = TwoProd(r.hi, r.hi);
     const double hz = 0.5 * z.hi;
     const double w = 1.0 - hz;
     const double dropped = (1.0 - w) - hz;  // exact: w is within a factor 2 of 1
-    return w + (dropped + ((z.hi * z.hi * Horner(kCos, z.hi) - 0.5 * z.lo) - r.hi * r.lo));
+    return {w, dropped + ((z.hi * z.hi * Horner(kCos, z.hi) - 0.5 * z.lo) - r.hi * r.lo)};
+}
+
+double Sum(Pair p) { return p.hi + p.lo; }
+
+// n / d for pairs, as a pair; d.hi != 0 and both well inside the double range.
+Pair Divide(Pair n, Pair d) {
+    // Normalised first, so the rest below is a rounding error, small enough to divide by d.hi only.
+    n = TwoSum(n.hi, n.lo);
+    d = TwoSum(d.hi, d.lo);
+    const double q = n.hi / d.hi;
+    const Pair back = TwoProd(q, d.hi);
+    const double rest = ((n.hi - back.hi) - back.lo) + (n.lo - q * d.lo);
+    return {q, rest / d.hi};
 }
 
 struct SinCos {
@@ -138,8 +152,8 @@ struct SinCos {
 };
 
 SinCos SinCosOf(const Reduced& red) {
-    const double s = SinKernel(red.r);
-    const double c = CosKernel(red.r);
+    const double s = Sum(SinKernel(red.r));
+    const double c = Sum(CosKernel(red.r));
     switch (red.quadrant) {
         case 0: return {s, c};
         case 1: return {c, -s};
@@ -183,30 +197,77 @@ constexpr double kPiLo = 0x1.1a62633145c07p-53;
 constexpr double kAtan[] = {-1.0 / 3.0, 1.0 / 5.0,  -1.0 / 7.0,  1.0 / 9.0,  -1.0 / 11.0,
                             1.0 / 13.0, -1.0 / 15.0, 1.0 / 17.0, -1.0 / 19.0, 1.0 / 21.0};
 
-// atan(a) for a >= 0 (or NaN), as a pair.
-Pair AtanPositive(double a) {
-    if (!(a < 0x1p66)) {
-        if (a != a) return {a, 0.0};
+// atan(a.hi + a.lo) for a >= 0 (or NaN), as a pair.
+Pair AtanPositive(Pair a) {
+    if (!(a.hi < 0x1p66)) {
+        if (a.hi != a.hi) return a;
         return {kPio2Hi, kPio2Lo};
     }
     int k = 0;
-    while (k < 8 && a >= kAtanFrom[k]) ++k;
+    while (k < 8 && a.hi >= kAtanFrom[k]) ++k;
     double base = 0.0;
     double baseLo = 0.0;
-    double t = a;
+    Pair t = a;
     if (k == 8) {
-        t = -1.0 / a;
+        t = Divide({-1.0, 0.0}, a);
         base = kPio2Hi;
         baseLo = kPio2Lo;
     } else if (k > 0) {
         const AtanPoint& p = kAtanAt[k];
-        t = (a - p.c) / (1.0 + a * p.c);
+        // (a - c) / (1 + a c), each part carried as a pair
+        const Pair num = TwoSum(a.hi, -p.c);
+        const Pair ac = TwoProd(a.hi, p.c);
+        const Pair den = TwoSum(1.0, ac.hi);
+        t = Divide({num.hi, num.lo + a.lo}, {den.hi, den.lo + ac.lo + a.lo * p.c});
         base = p.hi;
         baseLo = p.lo;
     }
-    const double z = t * t;
-    const double tail = baseLo + t * z * Horner(kAtan, z);
-    return FastTwoSum(base, t + tail);
+    const double z = t.hi * t.hi;
+    const Pair lead = TwoSum(base, t.hi);
+    return FastTwoSum(lead.hi, lead.lo + (baseLo + t.lo + t.hi * z * Horner(kAtan, z)));
+}
+
+// The angle of the point (d, n) for n, d >= 0, finite and not both zero: atan(n / d) in [0, pi/2].
+Pair AngleOf(Pair n, Pair d) {
+    const bool steep = n.hi > d.hi;
+    const Pair num = steep ? d : n;
+    const Pair den = steep ? n : d;
+    Pair q;
+    if (num.hi == 0.0) q = {0.0, 0.0};
+    else if (den.hi > 0x1p990 || num.hi < 0x1p-960) q = {num.hi / den.hi, 0.0};  // no room for the pair
+    else q = Divide(num, den);
+    Pair a = AtanPositive(q);
+    if (steep) {  // pi/2 - atan(q)
+        const Pair diff = TwoSum(kPio2Hi, -a.hi);
+        a = FastTwoSum(diff.hi, diff.lo + (kPio2Lo - a.lo));
+    }
+    return a;
+}
+
+// pi - a, for a in [0, pi].
+Pair PiMinus(Pair a) {
+    const Pair diff = TwoSum(kPiHi, -a.hi);
+    return FastTwoSum(diff.hi, diff.lo + (kPiLo - a.lo));
+}
+
+// sqrt(1 - x^2) as a pair, |x| <= 1.
+Pair RootOneMinusSquare(double x) {
+    const double ax = std::fabs(x);
+    Pair w;
+    if (ax <= 0.5) {
+        const Pair sq = TwoProd(ax, ax);
+        const Pair d = TwoSum(1.0, -sq.hi);
+        w = {d.hi, d.lo - sq.lo};
+    } else {
+        const double oneMinus = 1.0 - ax;  // exact
+        const Pair onePlus = TwoSum(1.0, ax);
+        const Pair p = TwoProd(oneMinus, onePlus.hi);
+        w = {p.hi, p.lo + oneMinus * onePlus.lo};
+    }
+    if (w.hi <= 0.0) return {0.0, 0.0};
+    const double h = std::sqrt(w.hi);
+    const Pair h2 = TwoProd(h, h);
+    return {h, (((w.hi - h2.hi) - h2.lo) + w.lo) / (2.0 * h)};
 }
 
 // ---- exponential and logarithm in base 2 ----
@@ -329,14 +390,14 @@ double PortableMath::Tan(double x) {
     if (!std::isfinite(x)) return kNaN;
     if (std::fabs(x) < 0x1p-27) return x;
     const Reduced red = ReduceHalfPi(x);
-    const double s = SinKernel(red.r);
-    const double c = CosKernel(red.r);
-    return (red.quadrant & 1) ? -c / s : s / c;
+    const Pair s = SinKernel(red.r);
+    const Pair c = CosKernel(red.r);
+    return (red.quadrant & 1) ? -Sum(Divide(c, s)) : Sum(Divide(s, c));
 }
 
 double PortableMath::Atan(double x) {
     if (std::fabs(x) < 0x1p-27) return x;  // also keeps -0
-    const Pair r = AtanPositive(std::fabs(x));
+    const Pair r = AtanPositive({std::fabs(x), 0.0});
     return std::copysign(r.hi, x);
 }
 
@@ -356,27 +417,8 @@ double PortableMath::Atan2(double y, double x) {
     } else if (std::isinf(ay)) {
         r = kPio2Hi;
     } else {
-        // atan of the smaller ratio, then folded into the right octant.
-        const bool steep = ay > ax;
-        const double num = steep ? ax : ay;
-        const double den = steep ? ay : ax;
-        const double q = num / den;  // in [0, 1]
-        double qlo = 0.0;
-        if (q > 0x1p-900 && den < 0x1p990 && num < 0x1p990) {
-            const Pair back = TwoProd(q, den);
-            qlo = ((num - back.hi) - back.lo) / den;  // what the division dropped
-        }
-        Pair a = AtanPositive(q);
-        a.lo += qlo / (1.0 + q * q);
-        if (steep) {  // pi/2 - atan(q)
-            const Pair d = TwoSum(kPio2Hi, -a.hi);
-            a = {d.hi, d.lo + (kPio2Lo - a.lo)};
-        }
-        if (left) {  // pi - angle
-            const Pair d = TwoSum(kPiHi, -a.hi);
-            a = {d.hi, d.lo + (kPiLo - a.lo)};
-        }
-        r = a.hi + a.lo;
+        const Pair a = AngleOf({ay, 0.0}, {ax, 0.0});
+        r = Sum(left ? PiMinus(a) : a);
     }
     return std::copysign(r, y);
 }
@@ -384,12 +426,13 @@ double PortableMath::Atan2(double y, double x) {
 double PortableMath::Asin(double x) {
     if (!(std::fabs(x) <= 1.0)) return kNaN;
     if (std::fabs(x) < 0x1p-26) return x;
-    return Atan2(x, std::sqrt((1.0 - x) * (1.0 + x)));
+    return std::copysign(Sum(AngleOf({std::fabs(x), 0.0}, RootOneMinusSquare(x))), x);
 }
 
 double PortableMath::Acos(double x) {
     if (!(std::fabs(x) <= 1.0)) return kNaN;
-    return Atan2(std::sqrt((1.0 - x) * (1.0 + x)), x);
+    const Pair a = AngleOf(RootOneMinusSquare(x), {std::fabs(x), 0.0});
+    return Sum(x < 0.0 ? PiMinus(a) : a);
 }
 
 double PortableMath::Exp(double x) {
