@@ -302,12 +302,15 @@ double Exp2Pair(double hi, double lo) {
     const Pair yp = TwoProd(f.hi, kLn2Hi);
     const double yh = yp.hi;
     const double yl = yp.lo + (f.hi * kLn2Lo + f.lo * kLn2Hi);
-    const double p = yh + (yh * yh * Horner(kExpm1, yh) + yl * (1.0 + yh));
+    // e^y - 1 = yh + rest; t * (1 + yh + rest) with t * yh exact, so only small parts round.
+    const double rest = yh * yh * Horner(kExpm1, yh) + yl * (1.0 + yh);
     const auto n8i = static_cast<std::int64_t>(n8);
     const int j = static_cast<int>(n8i & 7);
     const int n = static_cast<int>((n8i - j) / 8);
     const Pair& t = kExp2Eighths[j];
-    const double r = t.hi + (t.lo + t.hi * p);
+    const Pair ty = TwoProd(t.hi, yh);
+    const Pair lead = TwoSum(t.hi, ty.hi);
+    const double r = lead.hi + (lead.lo + (ty.lo + t.hi * rest + t.lo * (1.0 + yh)));
     if (n < -1021) {
         // Would land among the denormals: scale in two steps so only the last one rounds.
         return std::ldexp(std::ldexp(r, n + 600), -600);
@@ -482,7 +485,9 @@ double PortableMath::Pow(double x, double y) {
     if (x < 0.0 && !IsInteger(y)) return kNaN;
     double r;
     if (std::fabs(y) > 0x1p64) {
-        r = (ax > 1.0) == (y > 0.0) ? kInf : 0.0;  // |y log2 x| is past any double exponent
+        // |y log2 x| is past any double exponent, unless x is -1 (y is an even integer here)
+        if (ax == 1.0) r = 1.0;
+        else r = (ax > 1.0) == (y > 0.0) ? kInf : 0.0;
     } else {
         const Pair l = Log2Pair(ax);
         const Pair p = TwoProd(y, l.hi);
