@@ -49,6 +49,7 @@
 #include "progression/upgrade/UpgradeHandler.h"
 #include "engine/random/ByteSource.h"
 #include "engine/util/FloatText.h"
+#include "app/autopilot/SightFacts.h"
 
 namespace {
 
@@ -330,6 +331,7 @@ std::string GameHost::StateJson() const
     }
     if (const MoneyCollector* collector = MoneyCollector::Instance())
         state["notes"] = collector->onCollectActions.size();
+    SightFacts::AddTo(state, *app_);  // the tutorial's guide, the upgrade point, the stable, the camera
     return Dump(state);
 }
 
