@@ -50,6 +50,8 @@
 #include "engine/random/ByteSource.h"
 #include "engine/util/FloatText.h"
 #include "app/autopilot/SightFacts.h"
+#include "app/replay/ReplayFile.h"
+#include "app/replay/SessionRecording.h"
 
 namespace {
 
@@ -168,6 +170,10 @@ GameHost::~GameHost() = default;
 void GameHost::Frame(double dt)
 {
     app_->Frame(dt, [this] { DeliverInput(); });  // inside the frame: a tap's sound is this frame's
+    if (!recording_) return;
+    recording_->AddFrame(dt);
+    const auto frames = static_cast<std::uint32_t>(recording_->frameCount());
+    if (frames % SessionRecording::kCheckpointFrames == 0) recording_->AddCheckpoint({frames, StateHash(), StoreHash()});
 }
 
 void GameHost::Run(double seconds)
@@ -179,6 +185,7 @@ void GameHost::Run(double seconds)
 
 void GameHost::Restart()
 {
+    if (recording_) recording_->AddInput(RecordedInput::Restart());
     pending_.clear();
     ClampSavedValues(*app_, content_);
     app_->LoadScene(content_.bootScene);
@@ -186,6 +193,8 @@ void GameHost::Restart()
 
 void GameHost::UseSeededBytes()
 {
+    seededBytes_ = true;
+    if (recording_) recording_->seededBytes = true;
     byteRandom_.SetSeed(seed_ ^ kByteStreamSalt);
     engine::Random* random = &byteRandom_;
     app_->SetByteSourceFactory([random] { return std::make_unique<engine::SeededByteSource>(*random); });
@@ -193,6 +202,7 @@ void GameHost::UseSeededBytes()
 
 void GameHost::Resize(int width, int height)
 {
+    if (recording_) recording_->AddInput(RecordedInput::Resize(width, height));
     if (width <= 0 || height <= 0) return;
     app_->SetScreenSize({width, height});
     // Canvases follow the screen at the frame end; lay them out now so this frame's input lands right.
@@ -208,6 +218,7 @@ CharacterMovment* GameHost::ActiveCharacter() const
 
 bool GameHost::Teleport(float x, float z)
 {
+    if (recording_) recording_->AddInput(RecordedInput::Teleport(x, z));
     CharacterMovment* character = ActiveCharacter();
     if (!character) return false;
     if (!std::isfinite(x) || !std::isfinite(z)) return true;  // nowhere to go: the character stays
@@ -216,6 +227,38 @@ bool GameHost::Teleport(float x, float z)
     if (character->myRigidBody) character->myRigidBody->velocity = engine::Vector3::zero();
     return true;
 }
+
+void GameHost::Queue(const PointerEvent& e)
+{
+    if (recording_) recording_->AddInput(RecordedInput::Pointer(e));
+    pending_.push_back(e);
+}
+
+bool GameHost::StartRecording(const std::string& source)
+{
+    if (recording_ || app_->time().frameCount() > 0) return false;
+    recording_ = std::make_unique<SessionRecording>();
+    recording_->seed = seed_;
+    const engine::ScreenSize screen = app_->screenSize();
+    recording_->screenWidth = screen.width;
+    recording_->screenHeight = screen.height;
+    recording_->seededBytes = seededBytes_;
+    recording_->source = source;
+    recording_->save = app_->store().Entries();
+    for (const PointerEvent& e : pending_) recording_->AddInput(RecordedInput::Pointer(e));  // given, not yet delivered
+    return true;
+}
+
+std::string GameHost::ReplayText()
+{
+    if (!recording_) return std::string();
+    recording_->end = ReplayCheckpoint{static_cast<std::uint32_t>(recording_->frameCount()), StateHash(), StoreHash()};
+    return ReplayFile::Write(*recording_);
+}
+
+std::uint64_t GameHost::StateHash() const { return SessionRecording::Hash(StateJson() + "\n" + AnimalsJson()); }
+
+std::uint64_t GameHost::StoreHash() const { return SessionRecording::Hash(StoreJson()); }
 
 void GameHost::DeliverInput()
 {

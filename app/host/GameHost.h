@@ -12,6 +12,7 @@
 #include "engine/store/KeyValueStore.h"
 
 class CharacterMovment;
+class SessionRecording;
 
 enum class PointerPhase : std::uint8_t { Down, Move, Up };
 
@@ -91,6 +92,20 @@ public:
     static constexpr const char* kPageSuffix = "Page";
     static constexpr const char* kPanelSuffix = "Panel";
 
+    // Replays. From StartRecording on, the host keeps the seed, the screen and the store as they
+    // are then, and every frame's dt with the inputs given before it (pointers, resizes, restarts,
+    // teleports), with the state's hashes every 60 frames. Only a game that has not run a frame
+    // yet can be recorded (the scene is not in the store): false otherwise, or when recording
+    // already. Store writes made from outside (a script's "set") are not inputs and are not kept.
+    bool StartRecording(const std::string& source);
+    const SessionRecording* recording() const { return recording_.get(); }
+    // The recording so far as a replay file (ReplayFile), ending with the state now; empty when
+    // not recording.
+    std::string ReplayText();
+    // The hashes a replay's checkpoints compare: the scene (StateJson and AnimalsJson) and the store.
+    std::uint64_t StateHash() const;
+    std::uint64_t StoreHash() const;
+
     const InputCounters& input() const { return input_; }
     engine::Application& app() { return *app_; }
     const engine::Application& app() const { return *app_; }
@@ -98,7 +113,7 @@ public:
 
 private:
     CharacterMovment* ActiveCharacter() const;  // the character now on the ranch, if any
-    void Queue(const PointerEvent& e) { pending_.push_back(e); }
+    void Queue(const PointerEvent& e);
     void DeliverInput();
 
     std::uint64_t seed_;
@@ -107,4 +122,6 @@ private:
     RanchContent content_;
     std::vector<PointerEvent> pending_;
     InputCounters input_;
+    bool seededBytes_ = false;
+    std::unique_ptr<SessionRecording> recording_;
 };

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "app/host/GameHost.h"
+#include "app/ranchsim/ReplayRun.h"
 #include "app/ranchsim/ScriptRunner.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
@@ -22,7 +23,8 @@
 namespace {
 
 const char* const kUsage =
-    "usage: ranchsim [--save FILE [--copy-if-in-use] | --memory] [--seed N] [--screen WxH] [--script FILE]\n";
+    "usage: ranchsim [--save FILE [--copy-if-in-use] | --memory] [--seed N] [--screen WxH] [--script FILE]\n"
+    "               [--record FILE] | --replay FILE\n";
 
 // Exit statuses; when several apply, the first in this order: bad arguments or an unreadable
 // script, an unusable save, unwritable replies, progress in memory only, a rejected line.
@@ -53,7 +55,7 @@ Options:
   --seed N       seed of the game's random numbers, 0 to 18446744073709551615 (default 1)
   --screen WxH   screen size in pixels (default 1080x1920)
   --script FILE  read the commands from FILE instead of standard input
-  --help         this text
+" + std::string(ReplayRun::Help()) + R"(  --help         this text
 
 Commands:
 )" + ScriptRunner::CommandHelp() +
@@ -130,6 +132,7 @@ int main(int argc, char** argv)
     std::uint64_t seed = 1;
     engine::ScreenSize screen;
     std::optional<std::string> scriptPath;
+    std::optional<std::string> recordPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const auto value = [&]() -> std::string {
@@ -158,6 +161,11 @@ int main(int argc, char** argv)
             screen = *parsed;
         } else if (arg == "--script") {
             scriptPath = value();
+        } else if (arg == "--record") {
+            recordPath = value();
+        } else if (arg == "--replay") {
+            if (argc != 3) BadArguments("--replay FILE takes no other option");
+            return ReplayRun::Play(value(), std::cout, std::cerr);
         } else {
             BadArguments("unknown argument '" + arg + "'");
         }
@@ -197,6 +205,7 @@ int main(int argc, char** argv)
     // The game and its script
     GameHost host(std::move(store), seed, screen.width, screen.height);
     host.UseSeededBytes();  // shuffles repeat with the seed
+    if (recordPath) host.StartRecording("ranchsim");
     ScriptRunner runner(host, std::cout, std::cerr);
     if (!scriptPath && isatty(STDIN_FILENO))
         std::cerr << "ranchsim: reading commands from the terminal, one JSON object a line (--help lists them)\n";
@@ -206,6 +215,7 @@ int main(int argc, char** argv)
     // The end: what the last lines wrote goes to the file now, so its state is known.
     host.app().store().EndFrame();
     std::cout.flush();
+    if (recordPath && !ReplayRun::Write(host, *recordPath, std::cerr)) return kBadInput;
     // std::cin reads through C's stdin, whose read errors (standard input a folder, say) look like
     // its end to the stream.
     const bool unread = script.bad() || (!scriptPath && std::ferror(stdin));
