@@ -1,8 +1,8 @@
 #include "engine/math/PortableMath.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 // Only exact operations below: + - * / sqrt floor ldexp fabs copysign and bit casts. Long sums
@@ -14,6 +14,18 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// std::bit_cast is missing from emscripten's standard library.
+std::uint64_t ToBits(double d) {
+    std::uint64_t b;
+    std::memcpy(&b, &d, sizeof b);
+    return b;
+}
+double FromBits(std::uint64_t b) {
+    double d;
+    std::memcpy(&d, &b, sizeof d);
+    return d;
+}
 
 struct Pair {
     double hi;
@@ -334,15 +346,15 @@ constexpr double kAtanh[] = {1.0 / 3.0, 1.0 / 5.0, 1.0 / 7.0, 1.0 / 9.0, 1.0 / 1
 // log2(x) as a pair, for finite x > 0.
 Pair Log2Pair(double x) {
     int e = 0;
-    auto bits = std::bit_cast<std::uint64_t>(x);
+    auto bits = ToBits(x);
     if ((bits >> 52) == 0) {  // denormal: make it normal first
         x *= 0x1p54;
         e = -54;
-        bits = std::bit_cast<std::uint64_t>(x);
+        bits = ToBits(x);
     }
     e += static_cast<int>(bits >> 52) - 1023;
     // m in [1, 2), then folded into [0.75, 1.5).
-    double m = std::bit_cast<double>((bits & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL);
+    double m = FromBits((bits & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL);
     if (m >= 1.5) {
         m *= 0.5;
         ++e;
