@@ -9,6 +9,8 @@
 #   make fuzz    build the fuzz targets (clang, sanitizers) and run each FUZZ_SECONDS (default 60)
 #                (FUZZ=ScriptRunnerFuzz runs one)
 #   make crash-trials   N kill -9 trials (default 200) on the release driver writing its save
+#   make balance the autopilot plays the game for several seeds (SEEDS="1 2 3", default six) and
+#                writes build/balance/report.html and report.json: time per level, catches, idle time
 #   make clean   remove build/
 
 SHELL := /bin/bash
@@ -18,8 +20,9 @@ PORT ?=
 FUZZ_SECONDS ?= 60
 FUZZ ?=
 N ?= 200
+SEEDS ?=
 
-.PHONY: help deps test test-debug test-crash test-asan test-fuzz test-wasm test-web play bench fuzz crash-trials clean
+.PHONY: help deps test test-debug test-crash test-asan test-fuzz test-wasm test-web play bench fuzz crash-trials balance clean
 
 help:
 	@sed -n 's/^#   //p' $(firstword $(MAKEFILE_LIST))
@@ -45,6 +48,9 @@ fuzz: deps
 
 crash-trials: deps
 	@bash scripts/crash-trials.sh --build --trials $(N) $(ARGS)
+
+balance: deps
+	@$(if $(SEEDS),SEEDS="$(SEEDS)") bash scripts/balance.sh
 
 clean:
 	rm -rf build

@@ -1,6 +1,7 @@
 #include "app/balance/TelemetryRun.h"
 
-#include <filesystem>
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -118,8 +119,8 @@ TelemetryRun TelemetryRun::Parse(const std::string& text, const std::string& sou
 
 TelemetryRun TelemetryRun::Read(const std::string& path)
 {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) Fail(path, "is a folder, not a telemetry file");
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) Fail(path, "is a folder, not a telemetry file");
     std::ifstream file(path, std::ios::binary);
     if (!file) Fail(path, "cannot open the telemetry file");
     std::ostringstream text;
