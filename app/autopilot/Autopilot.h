@@ -31,8 +31,9 @@ public:
     // The touches the last BeforeFrame queued, in order (for writing them out as a script).
     const std::vector<PointerEvent>& lastTouches() const;
 
+    struct State;  // the working state, private to the implementation
+
 private:
-    struct State;
     GameHost& host_;
     AutopilotGoal goal_;
     std::unique_ptr<State> state_;

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "app/host/GameHost.h"
+#include "app/ranchsim/AutopilotRun.h"
 #include "app/ranchsim/ReplayRun.h"
 #include "app/ranchsim/ScriptRunner.h"
 #include "engine/store/MemoryStore.h"
@@ -56,6 +57,7 @@ Options:
   --screen WxH   screen size in pixels (default 1080x1920)
   --script FILE  read the commands from FILE instead of standard input
 " + std::string(ReplayRun::Help()) + R"(  --help         this text
+)" + AutopilotRun::Help() + R"(
 
 Commands:
 )" + ScriptRunner::CommandHelp() +
@@ -133,6 +135,7 @@ int main(int argc, char** argv)
     engine::ScreenSize screen;
     std::optional<std::string> scriptPath;
     std::optional<std::string> recordPath;
+    AutopilotRun::Options autopilot;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const auto value = [&]() -> std::string {
@@ -166,6 +169,8 @@ int main(int argc, char** argv)
         } else if (arg == "--replay") {
             if (argc != 3) BadArguments("--replay FILE takes no other option");
             return ReplayRun::Play(value(), std::cout, std::cerr);
+        } else if (std::string problem; AutopilotRun::TakeArgument(arg, value, autopilot, problem)) {
+            if (!problem.empty()) BadArguments(problem);
         } else {
             BadArguments("unknown argument '" + arg + "'");
         }
@@ -207,10 +212,11 @@ int main(int argc, char** argv)
     host.UseSeededBytes();  // shuffles repeat with the seed
     if (recordPath) host.StartRecording("ranchsim");
     ScriptRunner runner(host, std::cout, std::cerr);
-    if (!scriptPath && isatty(STDIN_FILENO))
+    if (!scriptPath && !autopilot.on && isatty(STDIN_FILENO))
         std::cerr << "ranchsim: reading commands from the terminal, one JSON object a line (--help lists them)\n";
     std::istream& script = scriptPath ? static_cast<std::istream&>(scriptFile) : std::cin;
-    runner.RunScript(script);
+    const int autopilotStatus = autopilot.on ? AutopilotRun::Run(host, seed, autopilot, std::cout, std::cerr) : 0;
+    if (!autopilot.on) runner.RunScript(script);
 
     // The end: what the last lines wrote goes to the file now, so its state is known.
     host.app().store().EndFrame();
@@ -218,7 +224,7 @@ int main(int argc, char** argv)
     if (recordPath && !ReplayRun::Write(host, *recordPath, std::cerr)) return kBadInput;
     // std::cin reads through C's stdin, whose read errors (standard input a folder, say) look like
     // its end to the stream.
-    const bool unread = script.bad() || (!scriptPath && std::ferror(stdin));
+    const bool unread = !autopilot.on && (script.bad() || (!scriptPath && std::ferror(stdin)));
     if (unread) {
         std::cerr << "ranchsim: cannot read " << (scriptPath ? "the script " + *scriptPath : std::string("standard input"))
                   << " to its end\n";
@@ -229,5 +235,6 @@ int main(int argc, char** argv)
         std::cerr << "ranchsim: progress is in memory only; the save file " << *savePath << " does not have it all\n";
         return kProgressUnsaved;
     }
+    if (autopilotStatus != 0) return autopilotStatus;
     return runner.anyRejected() ? kBadInput : kDone;
 }
