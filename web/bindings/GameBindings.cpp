@@ -4,6 +4,12 @@
 // changes text; snapshotFloats() and snapshotIds() are views over wasm memory. Take them after
 // snapshot() and read them before the next frame() or snapshot(): those may grow the memory,
 // which leaves older views empty.
+//
+// The page's game records its session from the start (seeded shuffles, so it repeats), and
+// replayText() exports it as a replay file. A game made from a replay file's text plays that
+// session instead, over a fresh in-memory store from the file's save: replayStep() plays its
+// next recorded frame, and the player's own save is never touched. With the autopilot on, each
+// frame() first lets it queue its touches, as a finger would.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -14,9 +20,12 @@
 #include <string>
 #include <utility>
 
+#include "app/autopilot/Autopilot.h"
 #include "app/host/GameHost.h"
 #include "app/host/RenderSnapshot.h"
 #include "app/host/RenderSnapshotBuilder.h"
+#include "app/replay/ReplayFile.h"
+#include "app/replay/ReplayPlayer.h"
 #include "engine/store/LocalStorageStore.h"
 #include "web/bindings/ProbeObjects.h"
 #include "web/bindings/SnapshotPacker.h"
@@ -36,38 +45,99 @@ public:
                width, height, seed)
     {
     }
+    // Plays a replay file's session (throws, with the line and what is wrong, for a bad file).
+    explicit Game(const std::string& replayText)
+        : store_(nullptr), player_(std::make_unique<ReplayPlayer>(ReplayFile::Parse(replayText))), host_(&player_->host())
+    {
+    }
 
-    void frame(double dt) { host_.Frame(dt); }
-    void pointerDown(int id, float x, float y) { host_.PointerDown(id, x, y); }
-    void pointerMove(int id, float x, float y) { host_.PointerMove(id, x, y); }
-    void pointerUp(int id, float x, float y) { host_.PointerUp(id, x, y); }
-    void resize(int width, int height) { host_.Resize(width, height); }
-    bool teleport(float x, float z) { return host_.Teleport(x, z); }
+    void frame(double dt)
+    {
+        if (player_) return;  // a replay's frames come from its file (replayStep)
+        if (autopilot_) autopilot_->BeforeFrame();
+        host_->Frame(dt);
+    }
+    void pointerDown(int id, float x, float y) { host_->PointerDown(id, x, y); }
+    void pointerMove(int id, float x, float y) { host_->PointerMove(id, x, y); }
+    void pointerUp(int id, float x, float y) { host_->PointerUp(id, x, y); }
+    void resize(int width, int height) { host_->Resize(width, height); }
+    bool teleport(float x, float z) { return host_->Teleport(x, z); }
 
-    std::string stateJson() const { return host_.StateJson(); }
-    std::string storeJson() const { return host_.StoreJson(); }
-    std::string keysJson() const { return host_.KeysJson(); }
-    std::string placesJson() const { return host_.PlacesJson(); }
-    std::string animalsJson() const { return host_.AnimalsJson(); }
-    InputCounters input() const { return host_.input(); }
+    std::string stateJson() const { return host_->StateJson(); }
+    std::string storeJson() const { return host_->StoreJson(); }
+    std::string keysJson() const { return host_->KeysJson(); }
+    std::string placesJson() const { return host_->PlacesJson(); }
+    std::string animalsJson() const { return host_->AnimalsJson(); }
+    InputCounters input() const { return host_->input(); }
 
     // Between frames: the value lands at once, as a frame of its own.
     void setStoreInt(const std::string& key, int value)
     {
-        host_.app().store().SetInt(key, value);
-        host_.app().store().EndFrame();
+        host_->app().store().SetInt(key, value);
+        host_->app().store().EndFrame();
     }
     // The value lands with whatever the next frame writes, in the same journal.
-    void stageStoreInt(const std::string& key, int value) { host_.app().store().SetInt(key, value); }
+    void stageStoreInt(const std::string& key, int value) { host_->app().store().SetInt(key, value); }
     // Lands what is staged now, as the end of a frame does.
-    void endStoreFrame() { host_.app().store().EndFrame(); }
-    int getStoreInt(const std::string& key, int defaultValue) const { return host_.app().store().GetInt(key, defaultValue); }
-    bool storePersistent() const { return store_->isPersistent(); }
-    bool storeReadCopy() const { return store_->isReadCopy(); }
+    void endStoreFrame() { host_->app().store().EndFrame(); }
+    int getStoreInt(const std::string& key, int defaultValue) const { return host_->app().store().GetInt(key, defaultValue); }
+    bool storePersistent() const { return store_ && store_->isPersistent(); }
+    bool storeReadCopy() const { return !store_ || store_->isReadCopy(); }
+
+    // The session so far as a replay file ('' for a replay being played).
+    std::string replayText() { return player_ ? std::string() : host_->ReplayText(); }
+    // The hashes a replay compares, as 16 hex digits each: {"state":HEX,"store":HEX}.
+    std::string hashesJson() const
+    {
+        return "{\"state\":\"" + SessionRecording::HashText(host_->StateHash()) + "\",\"store\":\"" +
+               SessionRecording::HashText(host_->StoreHash()) + "\"}";
+    }
+
+    bool isReplay() const { return player_ != nullptr; }
+    // Plays the replay's next frame; false once it has ended.
+    bool replayStep()
+    {
+        if (!player_ || player_->finished()) return false;
+        for (const ReplayPlayer::Check& check : player_->Step()) {
+            ++checks_;
+            if (!check.matches() && mismatchAt_ < 0) mismatchAt_ = static_cast<double>(check.reached.frame);
+        }
+        return true;
+    }
+    // {"frame","frames","finished","checks","mismatch" (the first frame that differed, or null)}.
+    std::string replayStatusJson() const
+    {
+        if (!player_) return "null";
+        return "{\"frame\":" + std::to_string(player_->frame()) + ",\"frames\":" + std::to_string(player_->replay().frameCount()) +
+               ",\"finished\":" + (player_->finished() ? "true" : "false") + ",\"checks\":" + std::to_string(checks_) +
+               ",\"mismatch\":" + (mismatchAt_ < 0 ? std::string("null") : std::to_string(static_cast<long long>(mismatchAt_))) + "}";
+    }
+
+    // The game plays itself from the next frame on, until the goal: "exit", "tutorial" or
+    // "level" (with the level to reach). False for a replay.
+    bool startAutopilot(const std::string& goal, int level)
+    {
+        if (player_ || autopilot_) return false;
+        AutopilotGoal g;
+        g.kind = goal == "tutorial" ? AutopilotGoal::Kind::Tutorial : goal == "level" ? AutopilotGoal::Kind::Level : AutopilotGoal::Kind::Exit;
+        g.level = level;
+        autopilot_ = std::make_unique<Autopilot>(*host_, g);
+        return true;
+    }
+    // null without the autopilot, else {"done","milestones":[{"milestone",...}, ...]} (all so far).
+    std::string autopilotJson() const
+    {
+        if (!autopilot_) return "null";
+        std::string text = std::string("{\"done\":") + (autopilot_->done() ? "true" : "false") + ",\"milestones\":[";
+        const auto& milestones = autopilot_->telemetry().milestones;
+        for (std::size_t i = 0; i < milestones.size(); ++i)
+            text += (i ? "," : "") + AutopilotTelemetry::MilestoneJson(milestones[i]);
+        return text + "]}";
+    }
 
     std::string snapshot()
     {
-        BuildRenderSnapshot(host_, snapshot_);
+        BuildRenderSnapshot(*host_, snapshot_);
         packer_.Pack(snapshot_);
         return packer_.changes();
     }
@@ -78,16 +148,25 @@ public:
     val snapshotIds() const { return val(emscripten::typed_memory_view(packer_.ids().size(), packer_.ids().data())); }
     void resetSnapshot() { packer_.Reset(); }
 
-    int spawnProbes(int count) { return SpawnProbeObjects(host_, count); }
+    int spawnProbes(int count) { return SpawnProbeObjects(*host_, count); }
 
 private:
     Game(std::unique_ptr<engine::LocalStorageStore> store, int width, int height, double seed)
-        : store_(store.get()), host_(std::move(store), static_cast<std::uint64_t>(seed), width, height)
+        : store_(store.get()),
+          ownHost_(std::make_unique<GameHost>(std::move(store), static_cast<std::uint64_t>(seed), width, height)),
+          host_(ownHost_.get())
     {
+        host_->UseSeededBytes();  // shuffles repeat with the seed, as in ranchsim
+        host_->StartRecording("browser");
     }
 
-    engine::LocalStorageStore* store_;  // owned by the host's application
-    GameHost host_;
+    engine::LocalStorageStore* store_;  // owned by the host's application; null for a replay
+    std::unique_ptr<ReplayPlayer> player_;
+    std::unique_ptr<GameHost> ownHost_;
+    GameHost* host_;  // ownHost_, or the replay player's
+    std::unique_ptr<Autopilot> autopilot_;
+    int checks_ = 0;
+    double mismatchAt_ = -1.0;
     RenderSnapshot snapshot_;
     SnapshotPacker packer_;
 };
@@ -121,6 +200,7 @@ EMSCRIPTEN_BINDINGS(lasso)
     class_<Game>("Game")
         .constructor<int, int, double>()
         .constructor<int, int, double, bool>()
+        .constructor<const std::string&>()
         .function("frame", &Game::frame)
         .function("pointerDown", &Game::pointerDown)
         .function("pointerMove", &Game::pointerMove)
@@ -143,7 +223,14 @@ EMSCRIPTEN_BINDINGS(lasso)
         .function("snapshotFloats", &Game::snapshotFloats)
         .function("snapshotIds", &Game::snapshotIds)
         .function("resetSnapshot", &Game::resetSnapshot)
-        .function("spawnProbes", &Game::spawnProbes);
+        .function("spawnProbes", &Game::spawnProbes)
+        .function("replayText", &Game::replayText)
+        .function("hashesJson", &Game::hashesJson)
+        .function("isReplay", &Game::isReplay)
+        .function("replayStep", &Game::replayStep)
+        .function("replayStatusJson", &Game::replayStatusJson)
+        .function("startAutopilot", &Game::startAutopilot)
+        .function("autopilotJson", &Game::autopilotJson);
 
     function("exceptionMessage", &ExceptionMessage);
     function("throwTestError", &ThrowTestError);

@@ -41,11 +41,29 @@ declare module '@module/lasso.mjs' {
     snapshotIds(): Uint32Array;
     resetSnapshot(): void;
     spawnProbes(count: number): number;
+    /** The session recorded since the game started, as a replay file ('' for a replay). */
+    replayText(): string;
+    /** {"state":HEX,"store":HEX}: the hashes a replay's checkpoints compare. */
+    hashesJson(): string;
+    /** Made from a replay file: frame() does nothing, replayStep() plays the next recorded frame. */
+    isReplay(): boolean;
+    /** Plays the replay's next frame; false once it has ended. */
+    replayStep(): boolean;
+    /** 'null', or {"frame","frames","finished","checks","mismatch"}. */
+    replayStatusJson(): string;
+    /** From the next frame on the game plays itself: goal "exit", "tutorial" or "level" (to `level`). */
+    startAutopilot(goal: string, level: number): boolean;
+    /** 'null', or {"done","milestones":[...]}. */
+    autopilotJson(): string;
     delete(): void;
   }
 
   export interface LassoModule {
-    Game: new (width: number, height: number, seed: number, readCopy?: boolean) => Game;
+    Game: {
+      new (width: number, height: number, seed: number, readCopy?: boolean): Game;
+      /** Plays a replay file's session on a store of its own (throws for a bad file). */
+      new (replayText: string): Game;
+    };
     headerFloats: number;
     objectFloats: number;
     exceptionMessage(address: number): string;

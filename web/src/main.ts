@@ -2,7 +2,11 @@
 // the module's render snapshot says. Only one tab writes the save: a tab opened while another
 // has the game plays on a copy of the save, says so, and reloads to take the save over once the
 // other tab has closed. URL options: ?seed=N, ?probes=N (a field of test models),
-// ?stats (frame timings on screen).
+// ?stats (frame timings on screen), ?replay=URL (plays a replay file in the page, on a store of
+// its own: the save is never touched), ?autopilot[=tutorial|exit|N] (the game plays itself, to
+// the end of the tutorial, the world exit (the default) or level N), &fast=N (N frames of 1/60 s
+// of game time, or of a replay's recorded frames, per animation frame).
+// The session is recorded from the start; the settings panel has an "Export replay" button.
 import * as THREE from 'three';
 import type { Game, InputCounters, LassoModule } from '@module/lasso.mjs';
 
@@ -79,6 +83,16 @@ export interface LassoHook {
   page(): string | null;
   /** Which character the player has: "hunter" or "rider" (the host's state; null before it tells). */
   character(): string | null;
+  /** The session recorded so far as a replay file ('' while a replay plays). */
+  replayText(): string;
+  /** Downloads the session as a replay file, as the settings panel's button does; its name. */
+  exportReplay(): string;
+  /** The hashes a replay's checkpoints compare (16 hex digits each). */
+  hashes(): { state: string; store: string };
+  /** While a replay plays: how far it is and the first frame that went another way (or null). */
+  replay(): { frame: number; frames: number; finished: boolean; checks: number; mismatch: number | null } | null;
+  /** With ?autopilot: whether it reached its goal and the milestones so far. */
+  autopilot(): { done: boolean; milestones: { milestone: string; time: number; level: number; cash: number; caught: number; sold: number }[] } | null;
 }
 
 declare global {
@@ -96,6 +110,9 @@ const elsewhere = document.querySelector<HTMLElement>('#elsewhere')!;
 
 let module: LassoModule | undefined;
 let running = false;
+const replayUrl = params.get('replay');
+const autopilotGoal = params.get('autopilot'); // null: off
+const fast = Math.min(1000, Math.max(0, Number(params.get('fast') ?? 0) | 0));
 
 const hook: LassoHook = {
   ready: false,
@@ -157,6 +174,11 @@ const hook: LassoHook = {
   textures: () => Object.fromEntries(materialTextures),
   page: () => (JSON.parse(needGame().stateJson()) as { page?: string | null }).page ?? null,
   character: () => (JSON.parse(needGame().stateJson()) as { character?: string }).character ?? null,
+  replayText: () => needGame().replayText(),
+  exportReplay: () => exportReplay(),
+  hashes: () => JSON.parse(needGame().hashesJson()),
+  replay: () => JSON.parse(needGame().replayStatusJson()),
+  autopilot: () => JSON.parse(needGame().autopilotJson()),
 };
 window.lasso = hook;
 
@@ -231,7 +253,7 @@ function resize(width: number, height: number): void {
   renderer.setSize(width, height, false);
   mirror.setAspect(width / height);
   ui.setRatio(canvas.getBoundingClientRect().width / width || 1 / window.devicePixelRatio);
-  game?.resize(width, height);
+  if (!game?.isReplay()) game?.resize(width, height); // a replay plays the screen sizes it recorded
 }
 new ResizeObserver((entries) => resize(...measure(entries[0]))).observe(canvas);
 window.addEventListener('resize', () => resize(...measure()));
@@ -248,7 +270,16 @@ function frame(now: number): void {
     lastTime = now;
 
     const t0 = performance.now();
-    game.frame(dt); // the engine clamps long stalls and steps its physics at 0.02 s itself
+    let advanced = dt;
+    if (game.isReplay()) {
+      for (let i = 0; i < Math.max(1, fast); ++i) if (!game.replayStep()) break;
+      showReplayProgress();
+    } else if (fast > 0) {
+      for (let i = 0; i < fast; ++i) game.frame(1 / 60);
+      advanced = fast / 60;
+    } else {
+      game.frame(dt); // the engine clamps long stalls and steps its physics at 0.02 s itself
+    }
     if (probes > 0 && hook.frames >= 1) {
       game.spawnProbes(probes); // after frame one: the boot scene has handed over by then
       probes = 0;
@@ -264,7 +295,7 @@ function frame(now: number): void {
       if (changes.ui) ui.show(changes.ui);
       if (changes.clips) ui.playClips(changes.clips);
     }
-    mirror.applyFloats(floats, ids, dt); // read the views before anything else calls into wasm
+    mirror.applyFloats(floats, ids, advanced); // read the views before anything else calls into wasm
     if (changes) {
       if (changes.lines) extras.setLines(changes.lines);
       if (changes.sprites) extras.setSprites(changes.sprites);
@@ -279,7 +310,8 @@ function frame(now: number): void {
         if (vibrationLog.length > 64) vibrationLog.splice(0, vibrationLog.length - 64);
       }
     }
-    extras.update(Math.min(dt, 0.1));
+    extras.update(Math.min(advanced, 0.1));
+    placeExportButton();
     const t2 = performance.now();
     renderer.render(mirror.scene, mirror.camera);
     views.draw(ui.elements, (id) => ui.nodeOf(id), ui.cssPerDevicePixel);
@@ -298,7 +330,68 @@ function frame(now: number): void {
   requestAnimationFrame(frame);
 }
 
+// Replays: the session as a file, and a replay's notice.
+const exportButton = document.createElement('button');
+exportButton.type = 'button';
+exportButton.id = 'export-replay';
+exportButton.textContent = 'Export replay';
+exportButton.hidden = true;
+exportButton.addEventListener('click', () => exportReplay());
+document.body.append(exportButton);
+const replayNotice = document.createElement('div');
+replayNotice.id = 'replay-notice';
+replayNotice.hidden = true;
+document.body.append(replayNotice);
+
+function exportReplay(): string {
+  const text = needGame().replayText();
+  const stamp = new Date().toISOString().replace(/\..*$/, '').replace(/:/g, '-');
+  const name = `lasso-ranch-${stamp}.replay.jsonl`;
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([text], { type: 'application/jsonl' }));
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  return name;
+}
+
+// The button sits just below the settings panel while the panel shows (outside the game's
+// surface, so its touches are not the game's).
+function placeExportButton(): void {
+  const panel = game && !game.isReplay() ? ui.elements.find((e) => e.sprite === 'Setting_Panel') : undefined;
+  exportButton.hidden = !panel;
+  if (!panel) return;
+  const r = ui.cssPerDevicePixel;
+  exportButton.style.left = `${panel.x * r}px`;
+  exportButton.style.width = `${panel.w * r}px`;
+  exportButton.style.top = `${Math.min(window.innerHeight - 52, canvas.getBoundingClientRect().height - panel.y * r + 8)}px`;
+}
+
+function showReplayProgress(): void {
+  const status = game ? JSON.parse(game.replayStatusJson()) : null;
+  if (!status) return;
+  const went = status.mismatch === null ? '' : ` · went another way at frame ${status.mismatch}`;
+  replayNotice.textContent = `Replay · frame ${status.frame} of ${status.frames}${status.finished ? ' · ended' : ''}${went}`;
+}
+
+async function startReplay(url: string): Promise<void> {
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(`cannot fetch the replay ${url}: ${response.status} ${response.statusText}`);
+  const text = await response.text();
+  module = await loadModule(showProgress);
+  const [width, height] = measure();
+  resize(width, height);
+  game = new module.Game(text);
+  replayNotice.hidden = false;
+  showReplayProgress();
+  loading.hidden = true;
+  running = true;
+  hook.ready = true;
+  requestAnimationFrame(frame);
+}
+
 async function start(): Promise<void> {
+  if (replayUrl !== null) return startReplay(replayUrl);
   const claim = claimSave(); // settled while the module loads
   module = await loadModule(showProgress);
   const save = await claim;
@@ -312,11 +405,18 @@ async function start(): Promise<void> {
     console.warn('lasso: the game is open in another tab; this one plays on a copy of the save and does not write it');
     save.freed.then(() => location.reload());
   }
-  new PointerInput(surface, canvas, {
-    down: (id, x, y) => game!.pointerDown(id, x, y),
-    move: (id, x, y) => game!.pointerMove(id, x, y),
-    up: (id, x, y) => game!.pointerUp(id, x, y),
-  });
+  if (autopilotGoal !== null) {
+    // The autopilot's finger is the only one: the player's touches would fight it.
+    const level = Number(autopilotGoal);
+    const goal = autopilotGoal === 'tutorial' ? 'tutorial' : autopilotGoal !== '' && Number.isInteger(level) ? 'level' : 'exit';
+    game.startAutopilot(goal, goal === 'level' ? level : 0);
+  } else {
+    new PointerInput(surface, canvas, {
+      down: (id, x, y) => game!.pointerDown(id, x, y),
+      move: (id, x, y) => game!.pointerMove(id, x, y),
+      up: (id, x, y) => game!.pointerUp(id, x, y),
+    });
+  }
   loading.hidden = true;
   running = true;
   hook.ready = true;

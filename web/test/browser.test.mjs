@@ -3,8 +3,12 @@
 // localhost port, then checks loading, drawing, touch input, storage and error reporting, and
 // measures frame times. Screenshots and the figures go to build/web-test/.
 //   node web/test/browser.test.mjs [--root build/web] [--out build/web-test] [--chromium PATH] [--only WORDS]
+//                                  [--ranchsim PATH]
+// (--ranchsim: the native driver that replays the page's sessions; default the newer of
+// build/debug/ranchsim and build/release/ranchsim.)
 // (--only runs just the checks whose names hold WORDS, or any of several split by "|", for
 // working on one of them.)
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -16,7 +20,7 @@ import { decodePng } from './png.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '../..');
-const options = { root: path.join(repo, 'build/web'), out: path.join(repo, 'build/web-test'), chromium: '/usr/bin/chromium', only: '' };
+const options = { root: path.join(repo, 'build/web'), out: path.join(repo, 'build/web-test'), chromium: '/usr/bin/chromium', only: '', ranchsim: '' };
 for (let i = 2; i < process.argv.length; ++i) {
   const key = process.argv[i].replace(/^--/, '');
   if (!(key in options)) throw new Error(`unknown argument ${process.argv[i]}`);
@@ -35,6 +39,8 @@ const consoleErrors = [];
 const figures = {};
 // The save's trials: counts and times, apart from the frame-time figures.
 const saveFigures = {};
+// The autopilot's first sale in the page.
+const replayFigures = {};
 
 async function check(name, body) {
   if (options.only && !options.only.split('|').some((words) => name.includes(words))) return;
@@ -805,6 +811,144 @@ async function checkOutOfRangeSaveReported(browser, url) {
   });
 }
 
+// The native driver that replays a page's session: the one given, or the newest built.
+function nativeDriver() {
+  if (options.ranchsim) return options.ranchsim;
+  const built = ['build/debug/ranchsim', 'build/release/ranchsim'].map((p) => path.join(repo, p)).filter((p) => fs.existsSync(p));
+  expect(built.length > 0, 'no native ranchsim in build/debug or build/release to replay the session with (make test builds it)');
+  return built.sort((a, b) => fs.statSync(b).mtimeMs - fs.statSync(a).mtimeMs)[0];
+}
+
+// Plays a replay file natively; its checkpoint lines and summary.
+function replayNatively(file) {
+  let stdout;
+  let status = 0;
+  try {
+    stdout = execFileSync(nativeDriver(), ['--replay', file], { encoding: 'utf8', maxBuffer: 64 << 20, stdio: ['ignore', 'pipe', 'pipe'] });
+  } catch (error) {
+    stdout = error.stdout ?? '';
+    status = error.status ?? -1;
+    if (!stdout) throw new Error(`ranchsim --replay ${file} failed (${status}): ${error.stderr}`);
+  }
+  const lines = stdout.trim().split('\n').map((line) => JSON.parse(line));
+  return { status, checks: lines.filter((l) => !l.summary), summary: lines.at(-1).summary };
+}
+
+// A player's touches in the page are recorded from the first frame: the file the settings panel
+// exports replays natively to the state the page reached, and plays in the page by ?replay.
+async function checkReplays(browser, url) {
+  let exported = null; // { text, hashes }
+  await check('a session played by touch is exported from the settings panel and replays natively to the same state and store', async () => {
+    const context = await phoneContext(browser);
+    try {
+      const page = await context.newPage();
+      watch(page);
+      const cdp = await context.newCDPSession(page);
+      await page.goto(`${url}?seed=11`);
+      await waitReady(page);
+      await waitFrames(page, 20);
+      // The thumb pushes up the screen, then to the right, and lets go; a tap on the grass.
+      const steps = [[195, 640], ...Array.from({ length: 20 }, (_, i) => [195 + i * 0.5, 640 - i * 4]), ...Array.from({ length: 20 }, (_, i) => [205 + i * 4, 560])];
+      await touch(cdp, 'touchStart', [steps[0]]);
+      for (const point of steps.slice(1)) {
+        await touch(cdp, 'touchMove', [point]);
+        await waitFrames(page, 2);
+      }
+      await touch(cdp, 'touchEnd', []);
+      await tap(cdp, page, 120, 500);
+      await waitFrames(page, 30);
+
+      const icon = await uiElement(page, 'Setting_Icon');
+      expect(icon, 'no Setting_Icon element');
+      await tap(cdp, page, icon.cssX + icon.cssW / 2, icon.cssY + icon.cssH / 2);
+      await page.waitForSelector('#export-replay:not([hidden])', { timeout: 10000 });
+      await screenshot(page, 'phone-settings-export.png');
+      const [download] = await Promise.all([page.waitForEvent('download'), page.click('#export-replay')]);
+      expect(/^lasso-ranch-\d{4}-\d\d-\d\dT\d\d-\d\d-\d\d\.replay\.jsonl$/.test(download.suggestedFilename()),
+        `the export is named ${download.suggestedFilename()}`);
+      const file = path.join(options.out, 'browser-session.replay.jsonl');
+      await download.saveAs(file);
+      const text = fs.readFileSync(file, 'utf8');
+      const lines = text.trim().split('\n');
+      const header = JSON.parse(lines[0]);
+      const end = JSON.parse(lines.at(-1));
+      expect(header.replay === 'lasso-ranch' && header.source === 'browser' && header.seed === '11' && header.seededBytes,
+        `header ${lines[0].slice(0, 200)}`);
+      expect(header.screen[0] === PHONE.width * PHONE.scale && header.screen[1] === PHONE.height * PHONE.scale, `screen ${header.screen}`);
+      expect(end.end > 100, `the export ends after ${end.end} frames`);
+      expect(/"down"/.test(text) && /"move"/.test(text) && /"up"/.test(text), 'the touches are not in the export');
+
+      // The page's hashes at the moment of an export are those of its end line.
+      const now = await page.evaluate(() => {
+        const text = window.lasso.replayText();
+        return { end: JSON.parse(text.trim().split('\n').at(-1)), hashes: window.lasso.hashes(), state: window.lasso.state() };
+      });
+      expect(now.end.state === now.hashes.state && now.end.store === now.hashes.store, `end ${JSON.stringify(now.end)} but hashes ${JSON.stringify(now.hashes)}`);
+
+      const native = replayNatively(file);
+      expect(native.status === 0, `ranchsim --replay exited ${native.status}: ${JSON.stringify(native.checks.find((c) => !c.match))}`);
+      expect(native.checks.length >= Math.floor(end.end / 60) && native.checks.every((c) => c.match), 'not every checkpoint matched natively');
+      expect(native.summary.state === end.state && native.summary.store === end.store,
+        `native end ${native.summary.state}/${native.summary.store}, page ${end.state}/${end.store}`);
+      exported = { text, end };
+    } finally {
+      await context.close();
+    }
+  });
+
+  await check('?replay plays an exported session in the page, frame for frame, on a store of its own', async () => {
+    expect(exported, 'no exported session (the check before failed)');
+    const context = await phoneContext(browser);
+    try {
+      const page = await context.newPage();
+      watch(page);
+      await page.route('**/session.replay.jsonl', (route) => route.fulfill({ status: 200, contentType: 'text/plain', body: exported.text }));
+      await page.goto(`${url}?replay=session.replay.jsonl&fast=8`);
+      await waitReady(page);
+      await page.waitForFunction(() => window.lasso.replay()?.finished || window.lasso.error, null, { timeout: 30000 });
+      const result = await page.evaluate(() => ({ replay: window.lasso.replay(), hashes: window.lasso.hashes(), saved: Object.keys(localStorage).length }));
+      expect(result.replay.mismatch === null && result.replay.checks >= Math.floor(exported.end.end / 60),
+        `the replay in the page: ${JSON.stringify(result.replay)}`);
+      expect(result.hashes.state === exported.end.state && result.hashes.store === exported.end.store,
+        `the page's replay ended at ${JSON.stringify(result.hashes)}, the session at ${exported.end.state}/${exported.end.store}`);
+      expect(result.saved === 0, `the replay wrote ${result.saved} items to localStorage`);
+      const notice = await page.evaluate(() => document.querySelector('#replay-notice')?.textContent ?? '');
+      expect(/^Replay · frame \d+ of \d+ · ended$/.test(notice), `the notice says "${notice}"`);
+    } finally {
+      await context.close();
+    }
+  });
+
+  await check('?autopilot plays the tutorial by touch from a fresh save with seed 7 and sees the first sale; its session replays natively', async () => {
+    const context = await phoneContext(browser);
+    try {
+      const page = await context.newPage();
+      watch(page);
+      const start = Date.now();
+      await page.goto(`${url}?seed=7&autopilot=tutorial&fast=12`);
+      await waitReady(page);
+      const sold = () => window.lasso.autopilot()?.milestones.some((m) => m.sold > 0) || window.lasso.error;
+      await page.waitForFunction(sold, null, { timeout: 50000, polling: 250 }).catch(() => {});
+      const seen = await page.evaluate(() => ({ autopilot: window.lasso.autopilot(), state: window.lasso.state(), error: window.lasso.error }));
+      expect(!seen.error, `the page shows an error: ${seen.error}`);
+      const first = seen.autopilot?.milestones.find((m) => m.sold > 0);
+      expect(first, `no sale within ${((Date.now() - start) / 1000).toFixed(0)} s: ${JSON.stringify(seen.autopilot?.milestones.slice(-3))} ${JSON.stringify(seen.state).slice(0, 300)}`);
+      expect(first.caught > 0, `sold before any catch: ${JSON.stringify(first)}`);
+      replayFigures.autopilot = { firstSale: first, realSeconds: (Date.now() - start) / 1000 };
+
+      const text = await page.evaluate(() => window.lasso.replayText());
+      const file = path.join(options.out, 'autopilot-session.replay.jsonl');
+      fs.writeFileSync(file, text);
+      const end = JSON.parse(text.trim().split('\n').at(-1));
+      const native = replayNatively(file);
+      expect(native.status === 0 && native.summary.state === end.state && native.summary.store === end.store,
+        `the autopilot's session replayed natively to ${JSON.stringify({ ...native.summary, final: undefined })} (exit ${native.status}), the page ended at ${JSON.stringify(end)}`);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
 async function main() {
   expect(fs.existsSync(path.join(options.root, 'index.html')), `${options.root}/index.html is missing: build the client first`);
   expect(fs.existsSync(options.chromium), `${options.chromium} not found (Debian package chromium)`);
@@ -1122,6 +1266,7 @@ async function main() {
     await checkSecondTab(browser, url);
     await checkOutOfRangeSaveReported(browser, url);
     await checkKilledWhileWriting(url);
+    await checkReplays(browser, url);
 
     await check('no unexpected console errors', async () => {
       expect(consoleErrors.length === 0, consoleErrors.join('\n'));
@@ -1140,12 +1285,17 @@ async function main() {
     console.log(`browser: hunt: a cow caught after ${h.gameSeconds.toFixed(1)} s of game time, ${h.realSeconds.toFixed(1)} s real, ${h.gameFrames} frames ` +
       `(${(h.gameFrames / h.realSeconds).toFixed(1)} frames a second)`);
   }
+  if (replayFigures.autopilot) {
+    const a = replayFigures.autopilot;
+    console.log(`browser: autopilot: the first sale at ${a.firstSale.time.toFixed(1)} s of game time (${a.firstSale.caught} caught, ` +
+      `${a.firstSale.sold} sold), ${a.realSeconds.toFixed(1)} s real`);
+  }
   if (saveFigures.killTrials) {
     const k = saveFigures.killTrials;
     console.log(`browser: killed while writing: ${k.trials} trials (${k.killed} SIGKILLs, ${k.crashed} CDP crashes, ${k.closed} closes) in ${k.seconds.toFixed(1)} s; ` +
       `${k.journalsFinished} reopenings finished a frame's journal, ${k.halfFramesLeft} of them over keys left half written`);
   }
-  fs.writeFileSync(path.join(options.out, 'figures.json'), JSON.stringify({ ...figures, ...saveFigures }, null, 2) + '\n');
+  fs.writeFileSync(path.join(options.out, 'figures.json'), JSON.stringify({ ...figures, ...saveFigures, ...replayFigures }, null, 2) + '\n');
   console.log(`browser: screenshots and figures in ${path.relative(process.cwd(), options.out) || '.'}`);
   console.log(`browser: ${passed} passed, ${failed} failed`);
   process.exitCode = failed ? 1 : 0;
