@@ -71,7 +71,9 @@ bool ReplayRun::Write(GameHost& host, const std::string& path, std::ostream& err
 const char* ReplayRun::Help()
 {
     return R"(  --record FILE  also write the session this run plays as a replay file at exit (every frame's
-                 time step and inputs, and the state's hashes every 60 frames)
+                 time step and inputs, and the state's hashes every 60 frames). A script's "set"
+                 lines write the store outside the game's inputs and are not in the file: a
+                 replay goes another way from there
   --replay FILE  play a replay file (recorded by --record or exported by the browser) in memory,
                  frame by frame from its seed, screen and save, and check its checkpoints: one line
                  {"frame":N,"state":HEX,"store":HEX,"match":true} each ("end" for the last), then
