@@ -56,8 +56,8 @@ Options:
   --seed N       seed of the game's random numbers, 0 to 18446744073709551615 (default 1)
   --screen WxH   screen size in pixels (default 1080x1920)
   --script FILE  read the commands from FILE instead of standard input
-" + std::string(ReplayRun::Help()) + R"(  --help         this text
-)" + AutopilotRun::Help() + R"(
+  --help         this text
+)" + AutopilotRun::Help() + ReplayRun::Help() + R"(
 
 Commands:
 )" + ScriptRunner::CommandHelp() +
