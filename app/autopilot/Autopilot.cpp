@@ -56,6 +56,8 @@ struct Autopilot::State {
     // What is going on.
     bool inTrip = false;
     double tripStart = 0.0;
+    bool rideThisTrip = true;
+    double onStableSince = -1.0;
     double lastLookTime = 0.0;
     bool waitingIdle = false;
     int upgradeCheckedCash = -1;
@@ -299,10 +301,18 @@ void Decide(State& s, const AutopilotGoal& goal, const std::vector<std::string>&
     }
     if (s.inTrip) {
         // Out in the wild on horseback when there is a horse to ride.
-        if (v.stableShown && !v.riding && ground != RoutePlanner::Ground::Market && v.time - s.tripStart < kTripSeconds * 0.5) {
-            if (WalkTo(s, v.stable, kStandNear)) Stand(s);
+        // (The mat swaps only on a fresh stay: one stood on too long without a horse is passed by.)
+        if (v.stableShown && !v.riding && s.rideThisTrip && ground != RoutePlanner::Ground::Market) {
+            if (WalkTo(s, v.stable, kStandNear)) {
+                Stand(s);
+                if (s.onStableSince < 0.0) s.onStableSince = v.time;
+                if (v.time - s.onStableSince > 2.5) s.rideThisTrip = false;
+            } else {
+                s.onStableSince = -1.0;
+            }
             return;
         }
+        s.onStableSince = -1.0;
         if (ground != RoutePlanner::Ground::Wild) {
             WalkTo(s, {v.wild.x + 25.0f, 0.0f, v.wild.z}, 2.0f);  // out to the wild's near side
             return;
@@ -358,6 +368,8 @@ void Decide(State& s, const AutopilotGoal& goal, const std::vector<std::string>&
     if (!wanted.empty() && room > 0) {
         s.inTrip = true;
         s.tripStart = v.time;
+        s.rideThisTrip = true;
+        s.onStableSince = -1.0;
         Decide(s, goal, caughtKinds);
         return;
     }

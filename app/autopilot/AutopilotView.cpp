@@ -1,5 +1,7 @@
 #include "app/autopilot/AutopilotView.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "app/host/GameHost.h"
@@ -65,13 +67,18 @@ void AutopilotView::ReadState(const GameHost& host)
         exitPrice = Get(*it, "price", 0);
     }
     customersPaying = customersBuying = 0;
+    payLineWaiting.clear();
     if (const auto it = state.find("customers"); it != state.end())
         for (const Json& c : *it) {
             const std::string s = Get(c, "state", std::string());
             if (s == "Customer State PayOut") ++customersPaying;
+            // Waiting in the pay line, which runs south from beside the cashier's mat.
+            if (s == "Customer State Idle") payLineWaiting.push_back({Get(c, "x", 0.0f), 0.0f, Get(c, "z", 0.0f)});
             if (s == "Customer State Buy") ++customersBuying;
         }
     notes = Get(state, "notes", 0);
+    for (const engine::Vector3& p : payLineWaiting)
+        if (std::fabs(p.z - (cashier.z - 2.2f)) < 0.6f && p.x > cashier.x - 1.0f && p.x < cashier.x + 8.0f) ++customersPaying;
     tutorialStep = -1;
     tutorialKey.clear();
     guide.reset();

@@ -41,7 +41,8 @@ public:
     std::string page;  // "" when none is open
     bool exitShown = false, exitReached = false;
     int exitPrice = 0;
-    int customersPaying = 0, customersBuying = 0;
+    int customersPaying = 0, customersBuying = 0;  // paying: on the way to the pay line or in it
+    std::vector<engine::Vector3> payLineWaiting;     // customers standing, where they stand
     int notes = 0;
     int tutorialStep = -1;
     std::string tutorialKey;              // "" once the tutorial is done
