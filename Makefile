@@ -22,11 +22,11 @@ FUZZ ?=
 N ?= 200
 SEEDS ?=
 
-.PHONY: help deps test test-debug test-crash test-asan test-fuzz test-wasm test-web play bench fuzz crash-trials balance clean
+.PHONY: help deps test test-debug test-release test-crash test-asan test-fuzz test-wasm test-web play bench fuzz crash-trials balance clean
 
 help:
 	@sed -n 's/^#   //p' $(firstword $(MAKEFILE_LIST))
-	@echo "single test stages: make test-debug | test-crash | test-asan | test-fuzz | test-wasm | test-web"
+	@echo "single test stages: make test-debug | test-release | test-crash | test-asan | test-fuzz | test-wasm | test-web"
 
 deps:
 	@bash scripts/install-deps.sh
@@ -34,7 +34,7 @@ deps:
 test: deps
 	@bash scripts/test.sh
 
-test-debug test-crash test-asan test-fuzz test-wasm test-web: deps
+test-debug test-release test-crash test-asan test-fuzz test-wasm test-web: deps
 	@bash scripts/test.sh $(patsubst test-%,%,$@)
 
 play: deps

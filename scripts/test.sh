@@ -6,16 +6,17 @@
 #          errors; it builds the fuzz targets too
 #   fuzz   each fuzz target of the asan build for a short while
 #   wasm   emscripten build, tests run under node (this also builds the browser's wasm module)
+#   release  release build of the driver alone; the autopilot plays three seeds to the world exit
 #   web    the browser client: npm ci when needed, type check, vite build into build/web, then
 #          its browser test in headless Chromium (screenshots and figures in build/web-test/)
-# Usage: scripts/test.sh [debug] [crash] [asan] [fuzz] [wasm] [web]   (default: all, in that order)
+# Usage: scripts/test.sh [debug] [release] [crash] [asan] [fuzz] [wasm] [web]   (default: all, in that order)
 # FUZZ_SECONDS (default 20) and CRASH_TRIALS (default 30) set the length of the short runs.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 cd "$LASSO_ROOT"
 
 stages=("$@")
-((${#stages[@]})) || stages=(debug crash asan fuzz wasm web)
+((${#stages[@]})) || stages=(debug release crash asan fuzz wasm web)
 
 # The test builds keep line tables only (-g1): enough for sanitizer reports and backtraces, and the
 # build takes about a third less time than with full debug information.
@@ -32,6 +33,13 @@ test_crash() {
   # The debug stage has built the driver; alone, this stage builds just it.
   [[ " ${stages[*]} " == *" debug "* ]] || { configure_native debug -DLASSO_WERROR=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1; build_native debug --target ranchsim; }
   step "crash: kill -9 trials" bash scripts/crash-trials.sh --trials "${CRASH_TRIALS:-30}" --ranchsim build/debug/ranchsim
+}
+
+# The autopilot's whole games need a fast driver: only ranchsim is built, and its three seeds run at once.
+test_release() {
+  configure_native release -DLASSO_BUILD_TESTS=ON
+  build_native release --target ranchsim
+  step "release: autopilot to the world exit" ctest --test-dir build/release -L autopilot --output-on-failure --parallel 3
 }
 
 test_wasm() {
@@ -63,12 +71,13 @@ for stage in "${stages[@]}"; do
     # The benchmarks are built (and kept warning-free) by the debug stage; the sanitizers only
     # need what the tests run.
     asan) drop_stale_build build/asan clang && test_native asan -DLASSO_BUILD_BENCH=OFF ;;
+    release) test_release ;;
     crash) test_crash ;;
     # The asan stage has built the fuzz targets (scripts/fuzz.sh only checks they are up to date).
     fuzz) step "fuzz: every target" bash scripts/fuzz.sh --seconds "${FUZZ_SECONDS:-20}" ;;
     wasm) test_wasm ;;
     web) test_web ;;
-    *) echo "test.sh: unknown stage '$stage' (expected debug, crash, asan, fuzz, wasm or web)" >&2; exit 2 ;;
+    *) echo "test.sh: unknown stage '$stage' (expected debug, release, crash, asan, fuzz, wasm or web)" >&2; exit 2 ;;
   esac
 done
 echo "==> all tests passed (${stages[*]})"

@@ -133,6 +133,10 @@ TEST(AutopilotPlayTest, TheWrittenScriptReplaysToTheSameGame)
     auto played = FreshGame(5);
     std::ostringstream out, errors;
     ASSERT_EQ(AutopilotRun::Run(*played, 5, options, out, errors), 0) << out.str() << errors.str();
+    // One game at a time: the game's singletons and channels are shared.
+    const std::string playedState = played->StateJson(), playedStore = played->StoreJson();
+    const auto playedFrames = played->app().time().frameCount();
+    played.reset();
 
     std::ifstream in(script);
     ASSERT_TRUE(in);
@@ -160,7 +164,7 @@ TEST(AutopilotPlayTest, TheWrittenScriptReplaysToTheSameGame)
     std::istringstream again(text.str());
     runner.RunScript(again);
     EXPECT_FALSE(runner.anyRejected()) << rejected.str();
-    EXPECT_EQ(replayed->app().time().frameCount(), played->app().time().frameCount());
-    EXPECT_EQ(replayed->StateJson(), played->StateJson());
-    EXPECT_EQ(replayed->StoreJson(), played->StoreJson());
+    EXPECT_EQ(replayed->app().time().frameCount(), playedFrames);
+    EXPECT_EQ(replayed->StateJson(), playedState);
+    EXPECT_EQ(replayed->StoreJson(), playedStore);
 }
