@@ -31,9 +31,31 @@ const std::vector<AnimalKindTuning> kKinds = {
     {AnimalKind::Zebra, "Zebra", 28, 3, 1.6f, 3.8f, 5.5f, 240.0f, 1.8f, 60, 1.7f, 1.0f},
     {AnimalKind::Ostrich, "Ostrich", 40, 4, 1.8f, 4.3f, 6.0f, 300.0f, 2.0f, 50, 2.0f, 1.0f},
     {AnimalKind::Elephant, "Elephant", 55, 5, 1.0f, 3.5f, 4.5f, 140.0f, 1.2f, 80, 2.4f, 0.8f},
-    {AnimalKind::Gemsbok, "Gemsbok", 72, 6, 1.8f, 4.8f, 6.5f, 280.0f, 2.2f, 40, 2.6f, 1.0f},
-    {AnimalKind::Peacock, "Peacock", 180, 7, 1.4f, 4.6f, 6.5f, 320.0f, 2.0f, 45, 2.8f, 1.1f},
-    {AnimalKind::Rhino, "Rhino", 240, 8, 1.3f, 5.0f, 6.8f, 200.0f, 1.6f, 60, 3.2f, 0.85f},
+    {AnimalKind::Gemsbok, "Gemsbok", 72, 6, 1.8f, 6.2f, 7.0f, 280.0f, 2.2f, 40, 2.6f, 1.0f},
+    {AnimalKind::Peacock, "Peacock", 180, 7, 1.4f, 6.5f, 7.2f, 320.0f, 2.0f, 45, 2.8f, 1.1f},
+    {AnimalKind::Rhino, "Rhino", 240, 8, 1.3f, 6.8f, 7.5f, 200.0f, 1.6f, 60, 3.2f, 0.85f},
+};
+
+// How a kind runs from the hunter beyond its speeds. The first kinds flee slower than the
+// hunter's 6 m/s in gentle swerves: any steady chase ends in a catch. The last three run faster
+// than the hunter and swerve wider: a hunter who runs in their footsteps falls behind and loses
+// them out of the view cone, while one who runs straight at them cuts across each swerve, where
+// their speed away from the hunter (speed × cos swerve) stays below 6 m/s.
+struct EscapeStyle {
+    float burstTime;       // seconds from startEscapeSpeed down to the cruising escape speed
+    Vector2 swerve;        // degrees off the straight flight, either side
+    Vector2 swerveHold;    // seconds a swerve is held before a new one may be drawn
+    float turnBackChance;  // a close hunter makes it turn back when a 0..1 draw is at least this
+};
+const std::vector<EscapeStyle> kEscapeStyles = {
+    {1.2f, {15.0f, 40.0f}, {0.8f, 1.8f}, 1.1f},   // Cow: never turns back
+    {1.2f, {15.0f, 40.0f}, {0.8f, 1.8f}, 1.1f},   // Giraffe
+    {1.2f, {15.0f, 40.0f}, {0.8f, 1.8f}, 0.85f},  // Zebra
+    {1.2f, {15.0f, 40.0f}, {0.8f, 1.8f}, 0.85f},  // Ostrich
+    {1.2f, {15.0f, 40.0f}, {0.8f, 1.8f}, 0.85f},  // Elephant
+    {1.2f, {30.0f, 50.0f}, {0.8f, 1.8f}, 0.85f},  // Gemsbok
+    {1.2f, {35.0f, 55.0f}, {0.8f, 1.8f}, 0.85f},  // Peacock
+    {1.2f, {35.0f, 55.0f}, {0.8f, 1.8f}, 0.85f},  // Rhino
 };
 
 // 0 at both ends, 1 at the middle: the height of a jump or hop over its progress.
@@ -51,7 +73,7 @@ RandomInRanges Ranges(std::vector<Vector2> ranges)
     return r;
 }
 
-void Fill(AnimalData& d, const AnimalKindTuning& k)
+void Fill(AnimalData& d, const AnimalKindTuning& k, const EscapeStyle& style)
 {
     d.animalWalkSpeed = k.walkSpeed;
     d.animalWalkAcceleration = 6.0f;
@@ -77,18 +99,18 @@ void Fill(AnimalData& d, const AnimalKindTuning& k)
 
     d.escapeNormalSpeed = k.escapeSpeed;
     d.startEscapeSpeed = k.startEscapeSpeed;
-    d.deAccelerationEscapeTime = 1.2f;
-    d.escapeDirOffetRange = Ranges({{-40.0f, -15.0f}, {15.0f, 40.0f}});
+    d.deAccelerationEscapeTime = style.burstTime;
+    d.escapeDirOffetRange = Ranges({{-style.swerve.y, -style.swerve.x}, {style.swerve.x, style.swerve.y}});
     d.escapeRandonDirChance = 0.6f;
     d.escapeRandomDirChanceRange = {0.0f, 1.0f};
     d.escape180turnChanceRange = {0.0f, 1.0f};
     d.edgeSpeedCurve = AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
     d.escapeEdgeTurnTime = 0.7f;
-    // Slow kinds never turn back (a first catch must not feel like a chase).
-    d.escape180turnChance = k.availabilityLevel <= 2 ? 1.1f : 0.85f;
+    // The first kinds never turn back (a first catch must not feel like a chase).
+    d.escape180turnChance = style.turnBackChance;
     d.animalEscape180TurnSqrDistance = 16.0f;
     d.escape180TurnDegreeRange = Ranges({{-200.0f, -150.0f}, {150.0f, 200.0f}});
-    d.escapeNormalOffsetDirTimeRange = {0.8f, 1.8f};
+    d.escapeNormalOffsetDirTimeRange = style.swerveHold;
     d.escape180OffsetDirTimeRange = {1.5f, 2.5f};
     d.escapeEdgeturnRange = Ranges({{-150.0f, -100.0f}, {100.0f, 150.0f}});
     d.jumpPointCheckerDis = 1.5f;
@@ -149,9 +171,10 @@ AnimalContent CreateAnimalContent(engine::Assets& assets)
 {
     AnimalContent content;
     SimpleAudioEvent* catchSound = CreateRanchAudio(assets).animalCatchSFX;  // every kind sounds the same
-    for (const AnimalKindTuning& k : kKinds) {
+    for (std::size_t i = 0; i < kKinds.size(); ++i) {
+        const AnimalKindTuning& k = kKinds[i];
         auto& data = FindOrCreate<AnimalData>(assets, std::string("AnimalData_") + k.name);
-        Fill(data, k);
+        Fill(data, k, kEscapeStyles[i]);
         auto& info = FindOrCreate<AnimalInfo>(assets, std::string("AnimalInfo_") + k.name);
         info.animalName = k.name;
         info.animalFullIcon = AnimalFullIconSprite(k);
