@@ -34,7 +34,10 @@ BalanceFigures::Run FiguresOf(const TelemetryRun& telemetry)
     run.endTime = telemetry.time;
     run.gameTime = telemetry.TimeOf("exit");
     for (const TelemetryRun::Milestone& m : telemetry.milestones)
-        if (m.name.rfind("tutorial:", 0) == 0) run.tutorialTime = std::max(run.tutorialTime, m.time);
+        if (m.name.rfind("tutorial:", 0) == 0) {
+            run.tutorialTime = std::max(run.tutorialTime, m.time);
+            ++run.tutorialSteps;
+        }
 
     // level:<n> milestones in any order; a level never reached leaves the ones above it unknown.
     run.levelStart.push_back(0.0);
@@ -193,9 +196,17 @@ BalanceFigures BalanceFigures::Compute(const std::vector<TelemetryRun>& telemetr
     BalanceFigures f;
     std::vector<double> games, tutorials;
     std::vector<std::vector<double>> levels, idle;
+    int tutorialLength = 0;
     for (const TelemetryRun& t : telemetry) {
         f.runs.push_back(FiguresOf(t));
-        const Run& run = f.runs.back();
+        tutorialLength = std::max(tutorialLength, f.runs.back().tutorialSteps);
+    }
+    // A run that stopped before the tutorial's last step has no tutorial time.
+    for (Run& run : f.runs)
+        if (run.tutorialSteps < tutorialLength) run.tutorialTime = -1.0;
+    for (std::size_t i = 0; i < telemetry.size(); ++i) {
+        const TelemetryRun& t = telemetry[i];
+        const Run& run = f.runs[i];
         if (run.gameTime >= 0.0) games.push_back(run.gameTime);
         if (run.tutorialTime >= 0.0) tutorials.push_back(run.tutorialTime);
         if (levels.size() < run.levelTime.size()) levels.resize(run.levelTime.size());
@@ -243,6 +254,7 @@ nlohmann::ordered_json BalanceFigures::ToJson() const
                                 {"endTime", r.endTime},
                                 {"gameTime", r.gameTime >= 0.0 ? nlohmann::ordered_json(r.gameTime) : nullptr},
                                 {"tutorialTime", r.tutorialTime >= 0.0 ? nlohmann::ordered_json(r.tutorialTime) : nullptr},
+                                {"tutorialSteps", r.tutorialSteps},
                                 {"levelStart", r.levelStart},
                                 {"levelTime", r.levelTime}});
     root["gameTime"] = SpreadJson(gameTime);

@@ -23,7 +23,8 @@ public:
         std::string reached;
         double endTime = 0.0;       // game time when the run ended
         double gameTime = -1.0;     // the world exit's time; negative when not reached
-        double tutorialTime = -1.0; // the last tutorial step's time; negative when none was done
+        double tutorialTime = -1.0; // the last tutorial step's time; negative when not all were done
+        int tutorialSteps = 0;      // tutorial steps completed (the tutorial's length is the most any run did)
         std::vector<double> levelStart;  // game time each level was reached (level 0 at 0)
         std::vector<double> levelTime;   // time spent at each level, up to the next one or the exit
     };

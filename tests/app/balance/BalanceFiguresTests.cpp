@@ -64,7 +64,8 @@ TEST(BalanceFigures, EachLevelLastsUntilTheNextOneOrTheExit)
     // The milestones may come in any order; the tutorial's time is its last step's.
     finished.milestones.insert(finished.milestones.begin(), At("tutorial:Last", 250));
     finished.milestones.push_back(At("tutorial:First", 5));
-    const TelemetryRun stopped = PlayedRun(2, {40, 160}, -1);  // gave up during level 2
+    TelemetryRun stopped = PlayedRun(2, {40, 160}, -1);  // gave up during level 2
+    stopped.milestones.push_back(At("tutorial:First", 8));  // and during the tutorial
 
     const BalanceFigures f = BalanceFigures::Compute({finished, stopped});
     ASSERT_EQ(f.runs.size(), 2u);
@@ -73,7 +74,9 @@ TEST(BalanceFigures, EachLevelLastsUntilTheNextOneOrTheExit)
     EXPECT_DOUBLE_EQ(f.runs[0].tutorialTime, 250);
     EXPECT_EQ(f.runs[1].levelTime, (std::vector<double>{40, 120}));  // level 2 never ended
     EXPECT_LT(f.runs[1].gameTime, 0.0);
-    EXPECT_LT(f.runs[1].tutorialTime, 0.0);
+    EXPECT_LT(f.runs[1].tutorialTime, 0.0) << "one step of two is no finished tutorial";
+    EXPECT_EQ(f.runs[1].tutorialSteps, 1);
+    EXPECT_EQ(f.tutorialTime.count, 1);
 
     ASSERT_EQ(f.levelTime.size(), 3u);
     EXPECT_EQ(f.levelTime[1].count, 2);
