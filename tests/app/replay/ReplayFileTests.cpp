@@ -2,10 +2,10 @@
 // that cannot be read says on which line and why.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <variant>
@@ -16,6 +16,16 @@
 #include "engine/util/FloatText.h"
 
 namespace {
+
+// The bits of a value (em++'s standard library has no std::bit_cast).
+template <class To, class From>
+To BitCast(const From& from)
+{
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
 
 const float kNan = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
@@ -49,7 +59,7 @@ SessionRecording AwkwardSession()
     return r;
 }
 
-bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool SameBits(float a, float b) { return BitCast<std::uint32_t>(a) == BitCast<std::uint32_t>(b); }
 
 bool SameInput(const RecordedInput& a, const RecordedInput& b)
 {
@@ -79,7 +89,7 @@ TEST(ReplayFileTest, AWrittenSessionReadsBackBitForBitAndWritesTheSameText)
     }
     ASSERT_EQ(read.frameCount(), written.frameCount());
     for (std::size_t f = 0; f < written.frameCount(); ++f) {
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(read.frames()[f].dt), std::bit_cast<std::uint64_t>(written.frames()[f].dt)) << "frame " << f;
+        EXPECT_EQ(BitCast<std::uint64_t>(read.frames()[f].dt), BitCast<std::uint64_t>(written.frames()[f].dt)) << "frame " << f;
         EXPECT_EQ(read.frames()[f].inputsEnd, written.frames()[f].inputsEnd) << "frame " << f;
     }
     ASSERT_EQ(read.inputs().size(), written.inputs().size());
@@ -113,7 +123,7 @@ TEST(ReplayFileTest, FloatsReadBackAsThemselvesAcrossTheRange)
                                  std::numeric_limits<float>::denorm_min(), -123.456f};
     std::uint32_t bits = 0x3f800000u;
     for (int i = 0; i < 20000; ++i, bits = bits * 1664525u + 1013904223u) {
-        const float f = std::bit_cast<float>(bits);
+        const float f = BitCast<float>(bits);
         if (std::isfinite(f)) floats.push_back(f);
     }
     int wrong = 0;
