@@ -139,7 +139,7 @@ std::string PerSeedChart(const BalanceFigures& f, bool game)
         } else {
             const double shown = game ? Min(r.endTime) : 0.0;
             chart.Bar(static_cast<double>(i), 0.3, shown, "#bbb");
-            chart.Note(static_cast<double>(i), shown, "stopped at " + r.reached);
+            chart.Note(static_cast<double>(i), shown, game ? "no exit" : "unfinished");  // the table says where
         }
     }
     return chart.Svg();
