@@ -150,6 +150,8 @@ TEST_F(ChaseTest, LaterKindsShakeOffAHunterInTheirFootstepsButNotOneWhoCutsAcros
         const ChaseResult behind = Chases(c.kind, Chaser::StraightBehind);
         const ChaseResult across = Chases(c.kind, Chaser::CutsCorners);
         const float lost = static_cast<float>(behind.lost) / static_cast<float>(behind.chases);
+        RecordProperty(std::string(AnimalKindTunings()[static_cast<int>(c.kind)].name) + "LostInFootsteps",
+                       std::to_string(behind.lost) + "/" + std::to_string(behind.chases));
         EXPECT_GE(lost, c.leastLost) << AnimalKindTunings()[static_cast<int>(c.kind)].name << " lost " << behind.lost
                                      << " of " << behind.chases << " chases in its footsteps";
         EXPECT_LE(lost, c.mostLost) << AnimalKindTunings()[static_cast<int>(c.kind)].name << " lost " << behind.lost
