@@ -12,12 +12,13 @@
 #include "app/autopilot/ChasePlanner.h"
 #include "app/autopilot/RoutePlanner.h"
 #include "app/autopilot/ThumbMapper.h"
+#include "engine/math/PortableMath.h"
 
 namespace {
 
 using engine::Vector3;
 
-float Flat(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float Flat(const Vector3& a, const Vector3& b) { return engine::PortableMath::Hypot(a.x - b.x, a.z - b.z); }
 
 constexpr int kLookEveryFrames = 4;        // replies are read this often while walking
 constexpr double kSampleSeconds = 5.0;     // telemetry samples
@@ -72,6 +73,7 @@ struct Autopilot::State {
     std::map<std::string, int> carried;
     std::optional<int> capacityPrice, speedPrice;
     bool rode = false;
+    bool wasRiding = false;  // at the last look
     int caught = 0, sold = 0;
     double nextSample = 0.0;
 };
@@ -180,6 +182,15 @@ void Tap(State& s, const AutopilotView::Button& button)
     s.pushing.reset();
 }
 
+// Takes the thumb off the screen for a frame: the next push is a fresh drag. A character switched
+// on mid-drag (the hunter handed back by the horse) waits for a new touch before it walks.
+void LiftThumb(State& s)
+{
+    std::vector<PointerEvent> lift;
+    s.thumb.Lift(lift);
+    if (!lift.empty()) s.scripted.push_back(lift);
+}
+
 // Heads for a spot (recomputing the way when the spot moves); returns true once there.
 bool WalkTo(State& s, const Vector3& to, float near)
 {
@@ -216,6 +227,7 @@ bool WalkTo(State& s, const Vector3& to, float near)
         s.stuckSince = v.time + 1.0;
         s.route.clear();
         s.pushing = s.unstickToward;
+        LiftThumb(s);
         return false;
     }
     s.pushing = next - v.player;
@@ -273,6 +285,12 @@ void Decide(State& s, const AutopilotGoal& goal, const std::vector<std::string>&
             if (const auto* keep = v.FindButton("EndContinueButton")) Tap(s, *keep);
         }
         return;
+    }
+    // The mat swapped hunter and horse: the one now in charge needs a fresh touch to move.
+    if (v.riding != s.wasRiding) {
+        s.wasRiding = v.riding;
+        s.route.clear();
+        LiftThumb(s);
     }
     const RoutePlanner::Ground ground = RoutePlanner::GroundAt(v.player);
     const std::vector<std::string> wanted = WantedKinds(v);

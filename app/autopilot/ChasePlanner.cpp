@@ -4,11 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/math/PortableMath.h"
+
 namespace {
 
 using engine::Vector3;
 
-float Flat(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float Flat(const Vector3& a, const Vector3& b) { return engine::PortableMath::Hypot(a.x - b.x, a.z - b.z); }
 
 bool Wanted(const std::vector<std::string>& kinds, const std::string& kind)
 {
