@@ -38,10 +38,12 @@ using engine::Vector2;
 using engine::Vector3;
 
 // Every price the player pays on the ranch. The first pasture costs exactly the cash a new game
-// starts with; each next one about what the pastures before it earn on a few trips.
+// starts with; each next one about what the pastures before it earn on a few trips, and a little
+// more each level, so every level takes longer than the last (with three pastures selling, the
+// ostrich pasture at 350 came sooner than the zebra one had).
 const UnlockTuning kTuning{
     .pasturePads = {{"Unlocker_Pasture0", 10},   {"Unlocker_Pasture1", 60},   {"Unlocker_Pasture2", 180},
-                    {"Unlocker_Pasture3", 350},  {"Unlocker_Pasture4", 600},  {"Unlocker_Pasture5", 900},
+                    {"Unlocker_Pasture3", 480},  {"Unlocker_Pasture4", 600},  {"Unlocker_Pasture5", 900},
                     {"Unlocker_Pasture6", 1300}, {"Unlocker_Pasture7", 1800}},
     .worldExitPad = {"Unlocker_WorldExit", 2500},
     .worldExitLevel = 8,  // every pasture open
