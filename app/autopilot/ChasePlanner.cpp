@@ -17,7 +17,13 @@ bool Wanted(const std::vector<std::string>& kinds, const std::string& kind)
     return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
 
-bool Free(const std::string& state) { return state.find("Hunted") == std::string::npos && state.find("Caught") == std::string::npos; }
+// An animal the lasso has taken is on its way into the backpack: no longer one to chase.
+bool Taken(const std::string& state)
+{
+    return state.find("Catch") != std::string::npos || state.find("Caught") != std::string::npos ||
+           state.find("Hunted") != std::string::npos;
+}
+bool Free(const std::string& state) { return !Taken(state); }
 
 // Where a runner at `from` with `speed` meets an animal at `at` moving with `velocity`: the
 // soonest time t with |at + velocity t - from| = speed t, looked at no further than 3 s ahead.
@@ -58,11 +64,12 @@ std::optional<Vector3> ChasePlanner::Look(const AutopilotView& view, const std::
         const AutopilotView::Animal* match = nullptr;
         float best = 3.0f + 8.0f * static_cast<float>(dt);
         for (const AutopilotView::Animal& a : view.animals) {
-            if (a.kind != target_->kind || !Free(a.state)) continue;
+            if (a.kind != target_->kind) continue;
             const float d = Flat(a.at, expected);
             if (d < best) best = d, match = &a;
         }
-        const bool caught = Wanted(caughtKinds, target_->kind);
+        // Caught: the animal followed is in the lasso now, or one of its kind went into the backpack.
+        const bool caught = Wanted(caughtKinds, target_->kind) || (match && Taken(match->state));
         if (caught || !match) {
             End(now, caught, chases);
         } else if (now - since_ > kGiveUpSeconds) {
