@@ -26,6 +26,7 @@ constexpr double kTripSeconds = 150.0;     // a trip to the wild comes home afte
 constexpr double kStuckSeconds = 1.5;      // held up by a fence or a wall this long: step aside
 constexpr float kStandNear = 0.35f;        // on a station's middle
 constexpr float kWayNear = 0.8f;           // past a waypoint
+constexpr double kNoProgressSeconds = 180.0;  // nothing gained or sold this long: start afresh
 
 }  // namespace
 
@@ -76,6 +77,10 @@ struct Autopilot::State {
     bool wasRiding = false;  // at the last look
     int caught = 0, sold = 0;
     double nextSample = 0.0;
+
+    // The watchdog: when the figures last moved, and what they were.
+    double progressSince = 0.0;
+    std::vector<int> progressMark;
 };
 
 Autopilot::Autopilot(GameHost& host, AutopilotGoal goal) : host_(host), goal_(goal), state_(std::make_unique<State>())
@@ -348,6 +353,7 @@ void Decide(State& s, const AutopilotGoal& goal, const std::vector<std::string>&
                 s.unstickToward = v.wild - v.player;
                 s.unstickUntil = v.time + 1.0;
                 s.stuckSince = v.time + 1.0;
+                LiftThumb(s);
             }
             s.pushing = toward;
         } else {
@@ -395,6 +401,38 @@ void Decide(State& s, const AutopilotGoal& goal, const std::vector<std::string>&
     if (WalkTo(s, v.cashier, kStandNear)) s.waitingIdle = true;
 }
 
+// Something a player would call progress: cash, catches, sales, the level, a page, the tutorial,
+// the ride. Waiting at the cashier for customers counts as doing the right thing.
+std::vector<int> ProgressMark(const State& s)
+{
+    const AutopilotView& v = s.view;
+    return {v.cash, v.level, s.caught, s.sold, v.tutorialStep, v.riding ? 1 : 0, v.page.empty() ? 0 : 1,
+            v.notes, v.customersPaying};
+}
+
+// The last resort when the figures have not moved for a long while with nothing to wait for:
+// drop the plan in hand (trip, chase, walk), lift the thumb and decide afresh from what shows.
+void Watchdog(State& s)
+{
+    const AutopilotView& v = s.view;
+    std::vector<int> mark = ProgressMark(s);
+    if (mark != s.progressMark || s.waitingIdle) {
+        s.progressMark = std::move(mark);
+        s.progressSince = v.time;
+        return;
+    }
+    if (v.time - s.progressSince < kNoProgressSeconds) return;
+    s.progressSince = v.time;
+    s.inTrip = false;
+    s.chase.Drop(v.time, s.telemetry.chases);
+    s.goal.reset();
+    s.route.clear();
+    s.unstickUntil = -1.0;
+    s.onStableSince = -1.0;
+    s.pushing.reset();
+    LiftThumb(s);
+}
+
 void Look(State& s, GameHost& host, const AutopilotGoal& goal)
 {
     AutopilotView& v = s.view;
@@ -412,6 +450,7 @@ void Look(State& s, GameHost& host, const AutopilotGoal& goal)
         s.telemetry.idleByLevel.resize(static_cast<std::size_t>(std::max(v.level, 0)) + 1, 0.0);
     if (wasIdle) s.telemetry.idleByLevel[static_cast<std::size_t>(std::max(v.level, 0))] += v.time - before;
     s.lastLookTime = v.time;
+    Watchdog(s);
     Decide(s, goal, caughtKinds);
     if (s.telemetry.idleByLevel.size() <= static_cast<std::size_t>(std::max(v.level, 0)))
         s.telemetry.idleByLevel.resize(static_cast<std::size_t>(std::max(v.level, 0)) + 1, 0.0);
