@@ -243,13 +243,17 @@ const std::vector<Command>& Commands()
          DragCommand},
         {"state", {}, R"({"do":"state"})",
          "print the game's state: time, frame, level, cash, capacity, carried, player, pastures,\n"
-         "tutorialStep, page, exit, wild, customers, notes (fields of systems not in the game yet are\n"
-         "absent). pastures, by index: {\"index\",\"kind\",\"unlocked\",\"pad\" (its pay pad shows),\n"
+         "tutorialStep, page, exit, wild, customers, notes, tutorial, upgrade, stable, camera (fields of\n"
+         "systems not in the game yet are absent). pastures, by index: {\"index\",\"kind\",\"unlocked\",\"pad\" (its pay pad shows),\n"
          "\"count\" (the saved count),\"capacity\",\"queued\" (arrived, waiting for sale),\"customers\"\n"
          "(alive),\"price\" (what its pad still asks)}; page: the open page, \"end\", \"levelUp\",\n"
          "\"upgrade\", \"settings\" or null; exit: {\"shown\" (its pad shows),\"price\",\"reached\"};\n"
          "customers, the live ones: {\"pasture\" (its index),\"state\" (the state's name),\"x\",\"z\"};\n"
-         "notes: the banknotes waiting at the money collector",
+         "notes: the banknotes waiting at the money collector; tutorial: {\"step\",\"key\" (the step's\n"
+         "save key, null once every step is done),\"guide\" ([x, z] where its guide points, or null)};\n"
+         "upgrade: {\"shown\" (the upgrade point stands),\"capacity\",\"speed\" (the prices its page asks,\n"
+         "null when bought out)}; stable: {\"shown\"}; camera: {\"forward\",\"right\"} (the screen's up and\n"
+         "right on the ground, [x, z] of unit length)",
          StateCommand},
         {"store", {}, R"({"do":"store"})", "print the whole key-value store as one JSON object", StoreCommand},
         {"set", {"key", "int", "float", "string"}, R"({"do":"set","key":K,"int":N} (or "float":F, or "string":S))",
