@@ -244,8 +244,8 @@ const std::vector<Command>& Commands()
         {"state", {}, R"({"do":"state"})",
          "print the game's state: time, frame, level, cash, capacity, carried, player, pastures,\n"
          "tutorialStep, page, exit, wild, customers, notes, tutorial, upgrade, stable, camera (fields of\n"
-         "systems not in the game yet are absent). pastures, by index: {\"index\",\"kind\",\"unlocked\",\"pad\" (its pay pad shows),\n"
-         "\"count\" (the saved count),\"capacity\",\"queued\" (arrived, waiting for sale),\"customers\"\n"
+         "systems not in the game yet are absent). pastures, by index: {\"index\",\"kind\",\"unlocked\",\n"
+         "\"pad\" (its pay pad shows),\"count\" (the saved count),\"capacity\",\"queued\" (arrived, waiting for sale),\"customers\"\n"
          "(alive),\"price\" (what its pad still asks)}; page: the open page, \"end\", \"levelUp\",\n"
          "\"upgrade\", \"settings\" or null; exit: {\"shown\" (its pad shows),\"price\",\"reached\"};\n"
          "customers, the live ones: {\"pasture\" (its index),\"state\" (the state's name),\"x\",\"z\"};\n"
