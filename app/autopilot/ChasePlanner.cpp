@@ -57,6 +57,17 @@ std::optional<Vector3> ChasePlanner::Look(const AutopilotView& view, const std::
     const double now = view.time;
     leftAlone_.erase(std::remove_if(leftAlone_.begin(), leftAlone_.end(), [now](const LeftAlone& l) { return l.until < now; }),
                      leftAlone_.end());
+    intoBackpack_.erase(std::remove_if(intoBackpack_.begin(), intoBackpack_.end(),
+                                       [now](const LeftAlone& l) { return l.until < now; }),
+                        intoBackpack_.end());
+    // The backpack counting an animal already seen in the lasso is not a second catch.
+    std::vector<std::string> counted;
+    for (const std::string& kind : caughtKinds) {
+        const auto pending = std::find_if(intoBackpack_.begin(), intoBackpack_.end(),
+                                          [&kind](const LeftAlone& l) { return l.kind == kind; });
+        if (pending != intoBackpack_.end()) intoBackpack_.erase(pending);
+        else counted.push_back(kind);
+    }
     // Follow the target: the free animal of its kind nearest where it should be by now.
     if (target_) {
         const double dt = now - target_->seen;
@@ -69,7 +80,9 @@ std::optional<Vector3> ChasePlanner::Look(const AutopilotView& view, const std::
             if (d < best) best = d, match = &a;
         }
         // Caught: the animal followed is in the lasso now, or one of its kind went into the backpack.
-        const bool caught = Wanted(caughtKinds, target_->kind) || (match && Taken(match->state));
+        const bool taken = match && Taken(match->state);
+        const bool caught = Wanted(counted, target_->kind) || taken;
+        if (taken) intoBackpack_.push_back({target_->kind, match->at, now + kIntoBackpackSeconds});
         if (caught || !match) {
             End(now, caught, chases);
         } else if (now - since_ > kGiveUpSeconds) {

@@ -15,6 +15,7 @@ class ChasePlanner {
 public:
     static constexpr double kGiveUpSeconds = 12.0;
     static constexpr double kLeaveAloneSeconds = 20.0;
+    static constexpr double kIntoBackpackSeconds = 3.0;  // a lassoed animal is counted within this
 
     // One look at the wild: updates the target and returns where to run, or nothing when no animal
     // of the wanted kinds is in sight. `caughtKinds` are the kinds whose carried count rose since
@@ -42,4 +43,5 @@ private:
     double since_ = 0.0;
     int level_ = 0;
     std::vector<LeftAlone> leftAlone_;
+    std::vector<LeftAlone> intoBackpack_;  // taken by the lasso, not counted by the backpack yet
 };

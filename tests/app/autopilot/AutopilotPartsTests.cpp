@@ -133,6 +133,40 @@ TEST(ChasePlannerTest, ChoosesTheNearestWantedFreeAnimalAndGivesUpAfterAWhile)
     EXPECT_TRUE(chases[1].caught);
 }
 
+// The animals reply names the state of an animal the lasso has taken "Animal State Catch": the
+// chase after it is won at that moment, and it is no one's next target while it is pulled in.
+TEST(ChasePlannerTest, AnAnimalTheLassoTookEndsItsChaseAsCaughtAndIsNotChasedAgain)
+{
+    ChasePlanner chase;
+    std::vector<AutopilotChase> chases;
+    const Vector3 hunter{-50, 0, 0};
+    chase.Look(Wild(0.0, hunter, {{"Zebra", {-53, 0, 0}, "Animal State Escape"}, {"Zebra", {-65, 0, 5}, "Animal State Walk"}}),
+               {"Zebra"}, {}, chases);
+    ASSERT_TRUE(chase.chasing());
+    // Taken, though the backpack has not counted it yet.
+    const auto aim = chase.Look(
+        Wild(0.5, hunter, {{"Zebra", {-52, 0, 0}, "Animal State Catch"}, {"Zebra", {-65, 0, 5}, "Animal State Walk"}}),
+        {"Zebra"}, {}, chases);
+    ASSERT_EQ(chases.size(), 1u);
+    EXPECT_TRUE(chases[0].caught);
+    EXPECT_DOUBLE_EQ(chases[0].ended, 0.5);
+    ASSERT_TRUE(aim);
+    EXPECT_NEAR(aim->x, -65.0f, 0.01f) << "the next zebra, not the one in the lasso";
+    // The backpack counts it on the next look: the chase after the next zebra is not credited with it.
+    chase.Look(Wild(1.0, hunter, {{"Zebra", {-65, 0, 5}, "Animal State Walk"}}), {"Zebra"}, {"Zebra"}, chases);
+    EXPECT_EQ(chases.size(), 1u);
+    EXPECT_TRUE(chase.chasing());
+    // A zebra caught without being seen in the lasso still ends the chase as caught.
+    chase.Look(Wild(1.5, hunter, {{"Zebra", {-64, 0, 5}, "Animal State Walk"}}), {"Zebra"}, {"Zebra"}, chases);
+    ASSERT_EQ(chases.size(), 2u);
+    EXPECT_TRUE(chases[1].caught);
+    // Only one animal in the lasso and nothing else in sight: nothing to run for.
+    ChasePlanner alone;
+    std::vector<AutopilotChase> none;
+    EXPECT_FALSE(alone.Look(Wild(0.0, hunter, {{"Zebra", {-52, 0, 0}, "Animal State Catch"}}), {"Zebra"}, {}, none));
+    EXPECT_FALSE(alone.chasing());
+}
+
 TEST(AutopilotTelemetryTest, WritesTheFileTheReportReads)
 {
     AutopilotTelemetry t;

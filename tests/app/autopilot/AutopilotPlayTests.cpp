@@ -102,6 +102,27 @@ TEST(AutopilotPlayTest, PlaysTheWholeTutorialByTouchAlone)
     EXPECT_GE(caughtChases, 6) << "three cows and three giraffes for the lessons at least";
 }
 
+// Back from the wild the horse is put back on the stable's mat and the hunter takes over there,
+// mid-drag: the autopilot's thumb comes up and presses afresh, so the hunter walks home with the
+// backpack and unloads (seed 1 used to stand on the mat for good after its first ride).
+TEST(AutopilotPlayTest, TheHunterWalksHomeAfterTheFirstRide)
+{
+    auto host = FreshGame(1);
+    Autopilot pilot(*host, {AutopilotGoal::Kind::Level, 3});
+    std::vector<std::string> names;
+    for (int frames = 0; frames < 60 * 600 && !pilot.done(); ++frames) {
+        pilot.BeforeFrame();
+        host->Frame(GameHost::kFrameSeconds);
+        for (const AutopilotMilestone& m : pilot.TakeMilestones()) names.push_back(m.name);
+    }
+    ASSERT_TRUE(pilot.done()) << "level 3 not reached in 10 minutes: " << host->StateJson();
+    const auto rode = std::find(names.begin(), names.end(), "stable");
+    const auto third = std::find(names.begin(), names.end(), "level:3");
+    ASSERT_NE(rode, names.end());
+    EXPECT_LT(rode, third) << "level 3 comes from the animals brought home on horseback";
+    EXPECT_FALSE(json::parse(host->StateJson()).at("player").at("riding").get<bool>());
+}
+
 TEST(AutopilotPlayTest, TheSameSeedPlaysTheSameRunByteForByte)
 {
     const auto play = [](std::uint64_t seed) {
