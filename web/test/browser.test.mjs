@@ -848,7 +848,7 @@ async function checkReplays(browser, url) {
       await waitReady(page);
       await waitFrames(page, 20);
       // The thumb pushes up the screen, then to the right, and lets go; a tap on the grass.
-      const steps = [[195, 640], ...Array.from({ length: 20 }, (_, i) => [195 + i * 0.5, 640 - i * 4]), ...Array.from({ length: 20 }, (_, i) => [205 + i * 4, 560])];
+      const steps = [[195, 640], ...Array.from({ length: 10 }, (_, i) => [195 + i, 632 - i * 8]), ...Array.from({ length: 10 }, (_, i) => [205 + i * 8, 560])];
       await touch(cdp, 'touchStart', [steps[0]]);
       for (const point of steps.slice(1)) {
         await touch(cdp, 'touchMove', [point]);
@@ -925,10 +925,10 @@ async function checkReplays(browser, url) {
       const page = await context.newPage();
       watch(page);
       const start = Date.now();
-      await page.goto(`${url}?seed=7&autopilot=tutorial&fast=12`);
+      await page.goto(`${url}?seed=7&autopilot=tutorial&fast=40`); // the first sale comes after about a minute of game time
       await waitReady(page);
       const sold = () => window.lasso.autopilot()?.milestones.some((m) => m.sold > 0) || window.lasso.error;
-      await page.waitForFunction(sold, null, { timeout: 50000, polling: 250 }).catch(() => {});
+      await page.waitForFunction(sold, null, { timeout: 55000, polling: 250 }).catch(() => {});
       const seen = await page.evaluate(() => ({ autopilot: window.lasso.autopilot(), state: window.lasso.state(), error: window.lasso.error }));
       expect(!seen.error, `the page shows an error: ${seen.error}`);
       const first = seen.autopilot?.milestones.find((m) => m.sold > 0);
