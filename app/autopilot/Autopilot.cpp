@@ -26,7 +26,7 @@ constexpr double kTripSeconds = 150.0;     // a trip to the wild comes home afte
 constexpr double kStuckSeconds = 1.5;      // held up by a fence or a wall this long: step aside
 constexpr float kStandNear = 0.35f;        // on a station's middle
 constexpr float kWayNear = 0.8f;           // past a waypoint
-constexpr double kNoProgressSeconds = 180.0;  // nothing gained or sold this long: start afresh
+constexpr double kNoProgressSeconds = 120.0;  // nothing gained or sold this long: start afresh
 
 }  // namespace
 
@@ -81,6 +81,8 @@ struct Autopilot::State {
     // The watchdog: when the figures last moved, and what they were.
     double progressSince = 0.0;
     std::vector<int> progressMark;
+    double awayUntil = -1.0;  // stepping off the spot it stood on, before deciding afresh
+    Vector3 awayToward;
 };
 
 Autopilot::Autopilot(GameHost& host, AutopilotGoal goal) : host_(host), goal_(goal), state_(std::make_unique<State>())
@@ -266,6 +268,10 @@ void Decide(State& s, const AutopilotGoal& goal, const std::vector<std::string>&
         s.pushing.reset();
         return;
     }
+    if (v.time < s.awayUntil && v.page.empty()) {
+        s.pushing = s.awayToward;
+        return;
+    }
     // Pages first: they hold the joystick.
     if (!v.page.empty()) {
         s.chase.Drop(v.time, s.telemetry.chases);
@@ -431,6 +437,12 @@ void Watchdog(State& s)
     s.onStableSince = -1.0;
     s.pushing.reset();
     LiftThumb(s);
+    // Off whatever mat it stands on for a moment: a station wakes on a fresh stay.
+    const Vector3 off = RoutePlanner::GroundAt(v.player) == RoutePlanner::Ground::Market
+                            ? Vector3{v.player.x + (v.player.x < 10.0f ? 3.0f : -3.0f), 0.0f, RoutePlanner::kAisle}
+                            : v.wild;
+    s.awayToward = Flat(off, v.player) > 0.5f ? off - v.player : Vector3{1.0f, 0.0f, 0.0f};
+    s.awayUntil = v.time + 1.5;
 }
 
 void Look(State& s, GameHost& host, const AutopilotGoal& goal)
