@@ -38,14 +38,14 @@ using engine::Vector2;
 using engine::Vector3;
 
 // Every price the player pays on the ranch. The first pasture costs exactly the cash a new game
-// starts with; each next one about what the pastures before it earn on a few trips, and a little
-// more each level, so every level takes longer than the last (with three pastures selling, the
-// ostrich pasture at 350 came sooner than the zebra one had).
+// starts with; each next one what the pastures open by then earn in a little longer than the level
+// before took, so every level takes longer than the last and the whole ranch about fifty minutes
+// (measured with the autopilot over several seeds: make balance).
 const UnlockTuning kTuning{
-    .pasturePads = {{"Unlocker_Pasture0", 10},   {"Unlocker_Pasture1", 60},   {"Unlocker_Pasture2", 180},
-                    {"Unlocker_Pasture3", 480},  {"Unlocker_Pasture4", 600},  {"Unlocker_Pasture5", 900},
-                    {"Unlocker_Pasture6", 1300}, {"Unlocker_Pasture7", 1800}},
-    .worldExitPad = {"Unlocker_WorldExit", 2500},
+    .pasturePads = {{"Unlocker_Pasture0", 10},   {"Unlocker_Pasture1", 50},   {"Unlocker_Pasture2", 180},
+                    {"Unlocker_Pasture3", 400},  {"Unlocker_Pasture4", 600},  {"Unlocker_Pasture5", 880},
+                    {"Unlocker_Pasture6", 1120}, {"Unlocker_Pasture7", 1500}},
+    .worldExitPad = {"Unlocker_WorldExit", 2050},
     .worldExitLevel = 8,  // every pasture open
     .padTime = 0.12f,     // about eight notes a second
     .priceTagHeight = 2.5f,

@@ -131,8 +131,8 @@ const UpgradeTuning& DefaultUpgradeTuning()
 {
     static const UpgradeTuning tuning{
         .key = "UpgradeStation",
-        .capacityUpgradePrices = {100, 250, 500, 900, 1500},
-        .speedUpgradePrices = {80, 200, 400, 700, 1100},
+        .capacityUpgradePrices = {100, 250, 380, 740, 1275},
+        .speedUpgradePrices = {80, 200, 300, 560, 935},
         .onStationStayTime = 0.8f,
     };
     return tuning;

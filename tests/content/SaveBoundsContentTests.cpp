@@ -76,8 +76,8 @@ TEST(RanchSaveBoundsTest, EachRangeIsWhatThePlayCanReach)
         {"PastureAnimals_0", 0, 10},
         {"PastureAnimals_7", 0, 16},
         {"Unlocker_Pasture0", 0, 10},
-        {"Unlocker_Pasture7", 0, 1800},
-        {"Unlocker_WorldExit", 0, 2500},
+        {"Unlocker_Pasture7", 0, 1500},
+        {"Unlocker_WorldExit", 0, 2050},
         {"MainTutorialStep", 0, 10},
         {"Stats_AnimalsCaught", 0, std::numeric_limits<int>::max()},
     };
