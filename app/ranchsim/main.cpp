@@ -25,6 +25,7 @@ namespace {
 
 const char* const kUsage =
     "usage: ranchsim [--save FILE [--copy-if-in-use] | --memory] [--seed N] [--screen WxH] [--script FILE]\n"
+    "               [--autopilot [--until GOAL] [--most S] [--emit-script FILE] [--telemetry FILE]]\n"
     "               [--record FILE] | --replay FILE\n";
 
 // Exit statuses; when several apply, the first in this order: bad arguments or an unreadable
@@ -73,6 +74,8 @@ Exit status (when several apply, the first in this list that applies, a rejected
      --copy-if-in-use); nothing runs and the file is left as it is
   4  the replies could not be written (standard output closed or full)
   5  the game ran, but its progress could not be written to the save and is lost at exit
+  6  the autopilot did not reach its goal within --most seconds of game time
+  7  a replay went another way: a checkpoint's hashes did not match
   2  a line was rejected
 
 Example:
