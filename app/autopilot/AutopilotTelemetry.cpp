@@ -1,20 +1,15 @@
 #include "app/autopilot/AutopilotTelemetry.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
+
+#include "engine/util/FloatText.h"
 
 namespace {
 
 // The shortest text that reads back as the same double.
 std::string Number(double v)
 {
-    char text[32];
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, v);
-        if (std::strtod(text, nullptr) == v) break;
-    }
-    std::string s = text;
+    std::string s = engine::ShortestDoubleText(v);
     if (s.find_first_of(".eEn") == std::string::npos) s += ".0";  // a float stays a float
     return s;
 }

@@ -14,15 +14,7 @@
 
 namespace {
 
-std::string Seconds(double v)
-{
-    char text[32];
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, v);
-        if (std::strtod(text, nullptr) == v) break;
-    }
-    return text;
-}
+std::string Seconds(double v) { return engine::ShortestDoubleText(v); }
 
 // Writes the driver lines of what the autopilot gave: touches before the frame they come with,
 // runs of frames without touches merged into one "run".
