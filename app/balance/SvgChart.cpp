@@ -133,8 +133,20 @@ void SvgChart::Legend(const std::string& text, const std::string& color) { legen
 
 std::string SvgChart::Svg() const
 {
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + Num(kWidth) + " " + Num(kHeight) +
-                      "\" width=\"" + Num(kWidth) + "\" height=\"" + Num(kHeight) +
+    // The legend runs in rows under the chart, as many as its entries need.
+    std::string legend;
+    double legendX = kLeft, legendY = kHeight + 4.0;
+    for (const auto& [text, color] : legend_) {
+        const double width = 18.0 + 6.5 * static_cast<double>(text.size());
+        if (legendX > kLeft && legendX + width > kWidth - kRight) legendX = kLeft, legendY += 16.0;
+        legend += "<rect x=\"" + Num(legendX) + "\" y=\"" + Num(legendY) + "\" width=\"10\" height=\"10\" fill=\"" + color +
+                  "\"/>\n";
+        legend += "<text x=\"" + Num(legendX + 13) + "\" y=\"" + Num(legendY + 9) + "\">" + Escape(text) + "</text>\n";
+        legendX += width;
+    }
+    const double height = legend_.empty() ? kHeight : legendY + 16.0;
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + Num(kWidth) + " " + Num(height) +
+                      "\" width=\"" + Num(kWidth) + "\" height=\"" + Num(height) +
                       "\" font-family=\"sans-serif\" font-size=\"11\">\n";
     svg += "<text x=\"" + Num(kLeft) + "\" y=\"18\" font-size=\"14\" font-weight=\"bold\">" + Escape(title_) + "</text>\n";
     svg += back_;
@@ -166,13 +178,7 @@ std::string SvgChart::Svg() const
     svg += "<text transform=\"translate(14 " + Num((kTop + kHeight - kBottom) / 2) +
            ") rotate(-90)\" text-anchor=\"middle\">" + Escape(yTitle_) + "</text>\n";
     svg += body_;
-    double legendX = kWidth - kRight;
-    for (auto it = legend_.rbegin(); it != legend_.rend(); ++it) {
-        const double width = 18.0 + 6.5 * static_cast<double>(it->first.size());
-        legendX -= width;
-        svg += "<rect x=\"" + Num(legendX) + "\" y=\"8\" width=\"10\" height=\"10\" fill=\"" + it->second + "\"/>\n";
-        svg += "<text x=\"" + Num(legendX + 13) + "\" y=\"17\">" + Escape(it->first) + "</text>\n";
-    }
+    svg += legend;
     svg += "</svg>\n";
     return svg;
 }
