@@ -4,7 +4,8 @@
 #   web/scripts/build.sh module      configure, then build only the module: build/wasm/web/lasso.{mjs,wasm}
 #   web/scripts/build.sh client      npm ci when web/node_modules is missing or stale, type check,
 #                                    vite build into build/web (needs the module)
-#   web/scripts/build.sh test        the browser test on build/web (headless /usr/bin/chromium)
+#   web/scripts/build.sh test        the browser test on build/web (headless /usr/bin/chromium), then
+#                                    each web/test/*.check.mjs (delivery, frame, layout, input…)
 set -euo pipefail
 # LASSO_ROOT, LASSO_JOBS, NODE_PATH and step() come from the shared build helpers.
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
@@ -43,6 +44,11 @@ client() {
 browser_test() {
   need_node
   step "web: browser test" node web/test/browser.test.mjs
+  local check
+  for check in web/test/*.check.mjs; do
+    [[ -e $check ]] || continue
+    step "web: $(basename "$check" .check.mjs) checks" node "$check"
+  done
 }
 
 case ${1:-} in
