@@ -1,6 +1,8 @@
 // Pointer input for the host: touch, mouse and pen through pointer events, one pointer at a
 // time (a second finger is ignored until the first lifts), in device pixels from the bottom
 // left of the canvas. The page itself never scrolls or zooms.
+import { hostPixelsPerCss } from './resolution';
+
 export interface PointerSink {
   down(id: number, x: number, y: number): void;
   move(id: number, x: number, y: number): void;
@@ -27,10 +29,10 @@ export class PointerInput {
   }
 
   private toDevice(e: PointerEvent): [number, number] {
+    // Host pixels, not the drawing buffer's: the buffer's resolution adapts, the host's does not.
     const rect = this.canvas.getBoundingClientRect();
-    const sx = rect.width > 0 ? this.canvas.width / rect.width : 1;
-    const sy = rect.height > 0 ? this.canvas.height / rect.height : 1;
-    return [(e.clientX - rect.left) * sx, (rect.bottom - e.clientY) * sy];
+    const k = hostPixelsPerCss();
+    return [(e.clientX - rect.left) * k, (rect.bottom - e.clientY) * k];
   }
 
   private onDown(e: PointerEvent): void {

@@ -13,6 +13,7 @@ import type { Game, InputCounters, LassoModule } from '@module/lasso.mjs';
 import './style.css';
 import { parseChanges, type UiElement } from './changes';
 import { PointerInput } from './input';
+import { bufferSize, hostPixelsPerCss, hostRatio, hostSize, measureHost, setHostSize, type HostSize } from './resolution';
 import { describeError, loadModule } from './loader';
 import { SceneMirror } from './scene';
 import { FrameStats, type FrameTimes } from './stats';
@@ -214,7 +215,7 @@ function showProgress(loaded: number, total: number): void {
 
 // Drawing
 const renderer = new THREE.WebGLRenderer({ canvas, antialias: window.devicePixelRatio < 2, powerPreference: 'high-performance' });
-renderer.setPixelRatio(1); // the canvas is sized in device pixels below
+renderer.setPixelRatio(1); // the drawing buffer is sized in its own pixels below
 const mirror = new SceneMirror();
 const extras = new WorldExtras(mirror.scene);
 const sound = new SoundPlayer();
@@ -231,32 +232,18 @@ if (statsLine) {
   document.body.append(statsLine);
 }
 
-// Canvas size in device pixels; the host gets the same numbers.
-let deviceWidth = 0;
-let deviceHeight = 0;
-// The device-pixel box, where the browser has it, is exact (no rounding guess), but emulated
-// devices report it in CSS pixels: it is taken only when it agrees with CSS size × ratio.
-function measure(entry?: ResizeObserverEntry): [number, number] {
-  const rect = canvas.getBoundingClientRect();
-  const dpr = window.devicePixelRatio || 1;
-  const width = Math.max(1, Math.round(rect.width * dpr));
-  const height = Math.max(1, Math.round(rect.height * dpr));
-  const box = entry?.devicePixelContentBoxSize?.[0];
-  if (box && Math.abs(box.inlineSize - width) <= dpr && Math.abs(box.blockSize - height) <= dpr)
-    return [Math.max(1, box.inlineSize), Math.max(1, box.blockSize)];
-  return [width, height];
+// The host size (the game's screen, pointer positions) and the drawing buffer: resolution.ts.
+function resize(size: HostSize): void {
+  const was = hostSize();
+  if (size.width === was.width && size.height === was.height && size.cssWidth === was.cssWidth && size.cssHeight === was.cssHeight) return;
+  setHostSize(size);
+  renderer.setSize(...bufferSize(size, hostRatio()), false);
+  mirror.setAspect(size.width / size.height);
+  ui.setRatio(1 / hostPixelsPerCss());
+  if (!game?.isReplay()) game?.resize(size.width, size.height); // a replay plays the screen sizes it recorded
 }
-function resize(width: number, height: number): void {
-  if (width === deviceWidth && height === deviceHeight) return;
-  deviceWidth = width;
-  deviceHeight = height;
-  renderer.setSize(width, height, false);
-  mirror.setAspect(width / height);
-  ui.setRatio(canvas.getBoundingClientRect().width / width || 1 / window.devicePixelRatio);
-  if (!game?.isReplay()) game?.resize(width, height); // a replay plays the screen sizes it recorded
-}
-new ResizeObserver((entries) => resize(...measure(entries[0]))).observe(canvas);
-window.addEventListener('resize', () => resize(...measure()));
+new ResizeObserver((entries) => resize(measureHost(canvas, entries[0]))).observe(canvas);
+window.addEventListener('resize', () => resize(measureHost(canvas)));
 
 // Frames
 let lastTime: number | undefined;
@@ -379,8 +366,7 @@ async function startReplay(url: string): Promise<void> {
   if (!response.ok) throw new Error(`cannot fetch the replay ${url}: ${response.status} ${response.statusText}`);
   const text = await response.text();
   module = await loadModule(showProgress);
-  const [width, height] = measure();
-  resize(width, height);
+  resize(measureHost(canvas));
   game = new module.Game(text);
   replayNotice.hidden = false;
   showReplayProgress();
@@ -395,10 +381,10 @@ async function start(): Promise<void> {
   const claim = claimSave(); // settled while the module loads
   module = await loadModule(showProgress);
   const save = await claim;
-  const [width, height] = measure();
-  resize(width, height);
+  const size = measureHost(canvas);
+  resize(size);
   const seed = Number(params.get('seed') ?? Date.now() % 2147483647);
-  game = new module.Game(width, height, seed, !save.owner);
+  game = new module.Game(size.width, size.height, seed, !save.owner);
   if (!save.owner) {
     // Nothing done here is kept, so once the save is free this tab starts again on it.
     elsewhere.hidden = false;

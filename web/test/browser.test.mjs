@@ -28,6 +28,8 @@ for (let i = 2; i < process.argv.length; ++i) {
 }
 
 const PHONE = { width: 390, height: 844, scale: 3 };
+// Host pixels per CSS pixel on the phone: the host's screen is capped at 2 device pixels a CSS pixel.
+const HOST = Math.min(PHONE.scale, 2);
 // Frames the frame-time figures are taken over: enough for a steady mean on a slow machine.
 const TIMED_FRAMES = 180;
 // Known noise: a browser asking for /favicon.ico, SwiftShader's read-back warnings.
@@ -131,7 +133,7 @@ async function uiElement(page, sprite) {
     const e = window.lasso.ui().find((u) => u.sprite === name);
     if (!e) return null;
     return { ...e, cssX: e.x / scale, cssY: height - (e.y + e.h) / scale, cssW: e.w / scale, cssH: e.h / scale };
-  }, [sprite, PHONE.scale, PHONE.height]);
+  }, [sprite, HOST, PHONE.height]);
 }
 
 async function tap(cdp, page, x, y) {
@@ -874,7 +876,7 @@ async function checkReplays(browser, url) {
       const end = JSON.parse(lines.at(-1));
       expect(header.replay === 'lasso-ranch' && header.source === 'browser' && header.seed === '11' && header.seededBytes,
         `header ${lines[0].slice(0, 200)}`);
-      expect(header.screen[0] === PHONE.width * PHONE.scale && header.screen[1] === PHONE.height * PHONE.scale, `screen ${header.screen}`);
+      expect(header.screen[0] === PHONE.width * HOST && header.screen[1] === PHONE.height * HOST, `screen ${header.screen}`);
       expect(end.end > 100, `the export ends after ${end.end} frames`);
       expect(/"down"/.test(text) && /"move"/.test(text) && /"up"/.test(text), 'the touches are not in the export');
 
@@ -963,13 +965,15 @@ async function main() {
   let scenery = 0; // objects the ranch draws by itself
 
   try {
-    await check('the page loads the module and runs frames at device-pixel size', async () => {
+    await check('the page loads the module and runs frames at the capped host size', async () => {
       await page.goto(`${url}?seed=1`);
       await waitReady(page);
       await waitFrames(page, 10);
       const size = await page.evaluate(() => window.lasso.size());
-      expect(size.width === PHONE.width * PHONE.scale && size.height === PHONE.height * PHONE.scale,
-        `canvas is ${size.width}×${size.height} device pixels`);
+      const host = await page.evaluate(() => window.lasso.hostSize());
+      expect(host.width === PHONE.width * HOST && host.height === PHONE.height * HOST, `host told ${host.width}×${host.height}`);
+      // The drawing buffer adapts below the host size, never above it.
+      expect(size.width <= host.width && size.height <= host.height && size.width > 0, `canvas is ${size.width}×${size.height} pixels`);
       const state = await page.evaluate(() => window.lasso.state());
       expect(state.frame >= 10, `the host ran ${state.frame} frames`);
       scenery = await page.evaluate(() => window.lasso.objects());
@@ -996,9 +1000,9 @@ async function main() {
       expect(after.downs === before.downs + 1, `downs ${before.downs} → ${after.downs}`);
       expect(after.ups === before.ups + 1, `ups ${before.ups} → ${after.ups}`);
       expect(after.moves - before.moves >= 4, `only ${after.moves - before.moves} moves arrived`);
-      // Device pixels from the bottom left.
-      expect(Math.abs(after.lastX - endX * PHONE.scale) < 2 && Math.abs(after.lastY - (PHONE.height - endY) * PHONE.scale) < 2,
-        `release at (${after.lastX}, ${after.lastY}), expected (${endX * PHONE.scale}, ${(PHONE.height - endY) * PHONE.scale})`);
+      // Host pixels from the bottom left.
+      expect(Math.abs(after.lastX - endX * HOST) < 2 && Math.abs(after.lastY - (PHONE.height - endY) * HOST) < 2,
+        `release at (${after.lastX}, ${after.lastY}), expected (${endX * HOST}, ${(PHONE.height - endY) * HOST})`);
     });
 
     await check('a second finger is ignored while the first is down', async () => {
@@ -1013,7 +1017,7 @@ async function main() {
       const after = await page.evaluate(() => window.lasso.input());
       expect(after.downs === before.downs + 1 && after.ups === before.ups + 1,
         `downs +${after.downs - before.downs}, ups +${after.ups - before.ups}`);
-      expect(Math.abs(after.lastX - 110 * PHONE.scale) < 2, `the last position came from the second finger (x ${after.lastX})`);
+      expect(Math.abs(after.lastX - 110 * HOST) < 2, `the last position came from the second finger (x ${after.lastX})`);
     });
 
     await check('dragging the joystick area walks the hunter, and the screen shows it', async () => {
@@ -1234,28 +1238,30 @@ async function main() {
     });
 
     await check('a screen label lands where the host put it (bottom-left pixels to CSS)', async () => {
-      // The probe field's label: 30, 60 device pixels from the top left, 600 × 60.
+      // The probe field's label: 30, 60 host pixels from the top left, 600 × 60.
       const box = await page.evaluate(() => {
         const node = [...document.querySelectorAll('#ui > .ui-text')].find((n) => n.textContent === '200 probes');
         const r = node?.getBoundingClientRect();
         return r && { x: r.x, y: r.y, w: r.width, h: r.height };
       });
       expect(box, 'no "200 probes" text element over the canvas');
-      const want = { x: 30 / PHONE.scale, y: 60 / PHONE.scale, w: 600 / PHONE.scale, h: 60 / PHONE.scale };
+      const want = { x: 30 / HOST, y: 60 / HOST, w: 600 / HOST, h: 60 / HOST };
       expect(['x', 'y', 'w', 'h'].every((k) => Math.abs(box[k] - want[k]) < 0.5),
         `label at ${JSON.stringify(box)}, expected ${JSON.stringify(want)}`);
     });
 
-    await check('turning the phone resizes the canvas and the host in device pixels', async () => {
+    await check('turning the phone resizes the canvas and the host in host pixels', async () => {
       await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
-      const want = { width: PHONE.height * PHONE.scale, height: PHONE.width * PHONE.scale };
+      const want = { width: PHONE.height * HOST, height: PHONE.width * HOST };
       await page.waitForFunction(([w, h]) => {
         const s = window.lasso.hostSize();
         return s.width === w && s.height === h;
       }, [want.width, want.height], { timeout: 5000 }).catch(() => {});
       const canvasSize = await page.evaluate(() => window.lasso.size());
       const hostSize = await page.evaluate(() => window.lasso.hostSize());
-      expect(canvasSize.width === want.width && canvasSize.height === want.height, `canvas ${canvasSize.width}×${canvasSize.height}`);
+      // The drawing buffer keeps the host's shape at its own (adapting) ratio.
+      const aspect = canvasSize.width / canvasSize.height;
+      expect(canvasSize.width <= want.width && Math.abs(aspect - want.width / want.height) < 0.01, `canvas ${canvasSize.width}×${canvasSize.height}`);
       expect(hostSize.width === want.width && hostSize.height === want.height, `host told ${hostSize.width}×${hostSize.height}`);
       await screenshot(page, 'phone-landscape.png');
     });
