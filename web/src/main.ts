@@ -13,6 +13,7 @@ import type { Game, InputCounters, LassoModule } from '@module/lasso.mjs';
 import './style.css';
 import { parseChanges, type UiElement } from './changes';
 import { PointerInput } from './input';
+import { Controls } from './keys';
 import { bufferSize, hostPixelsPerCss, hostRatio, hostSize, measureHost, setHostSize, type HostSize } from './resolution';
 import { describeError, loadModule } from './loader';
 import { SceneMirror } from './scene';
@@ -110,6 +111,7 @@ const errorBox = document.querySelector<HTMLElement>('#error')!;
 const elsewhere = document.querySelector<HTMLElement>('#elsewhere')!;
 
 let module: LassoModule | undefined;
+let controls: Controls | undefined; // none while a replay or the autopilot plays
 let running = false;
 const replayUrl = params.get('replay');
 const autopilotGoal = params.get('autopilot'); // null: off
@@ -258,6 +260,7 @@ function frame(now: number): void {
 
     const t0 = performance.now();
     let advanced = dt;
+    controls?.update(ui.elements);
     if (game.isReplay()) {
       for (let i = 0; i < Math.max(1, fast); ++i) if (!game.replayStep()) break;
       showReplayProgress();
@@ -397,11 +400,12 @@ async function start(): Promise<void> {
     const goal = autopilotGoal === 'tutorial' ? 'tutorial' : autopilotGoal !== '' && Number.isInteger(level) ? 'level' : 'exit';
     game.startAutopilot(goal, goal === 'level' ? level : 0);
   } else {
-    new PointerInput(surface, canvas, {
+    const pointer = new PointerInput(surface, canvas, {
       down: (id, x, y) => game!.pointerDown(id, x, y),
       move: (id, x, y) => game!.pointerMove(id, x, y),
       up: (id, x, y) => game!.pointerUp(id, x, y),
     });
+    controls = new Controls(pointer, () => hook.hostSize()); // keys and gamepad on the same pointer
   }
   loading.hidden = true;
   running = true;
