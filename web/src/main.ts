@@ -2,7 +2,8 @@
 // the module's render snapshot says. Only one tab writes the save: a tab opened while another
 // has the game plays on a copy of the save, says so, and reloads to take the save over once the
 // other tab has closed. URL options: ?seed=N, ?probes=N (a field of test models),
-// ?stats (frame timings on screen), ?replay=URL (plays a replay file in the page, on a store of
+// ?stats (frame timings and draw figures on screen), ?ratio=N (draws at N pixels a CSS pixel
+// instead of adapting), ?decor=0 (no scenery props), ?replay=URL (plays a replay file in the page, on a store of
 // its own: the save is never touched), ?autopilot[=tutorial|exit|N] (the game plays itself, to
 // the end of the tutorial, the world exit (the default) or level N), &fast=N (N frames of 1/60 s
 // of game time, or of a replay's recorded frames, per animation frame).
@@ -14,16 +15,17 @@ import './style.css';
 import { parseChanges, type UiElement } from './changes';
 import { PointerInput } from './input';
 import { Controls } from './keys';
-import { bufferSize, hostPixelsPerCss, hostRatio, hostSize, measureHost, setHostSize, type HostSize } from './resolution';
+import { DrawingBuffer, hostPixelsPerCss, hostSize, measureHost, pinnedRatio, setHostSize, type HostSize } from './resolution';
 import { describeError, loadModule } from './loader';
 import { SceneMirror } from './scene';
-import { FrameStats, type FrameTimes } from './stats';
+import { FrameStats, type FrameTimes, type RenderInfo } from './stats';
 import { UiLayer } from './ui';
 import { SoundPlayer, vibrate } from './audio';
 import { materialTextures } from './textures';
 import { claimSave } from './ownership';
 import { ViewPainter } from './views';
 import { WorldExtras } from './world';
+import { Decor, decorData, placePoints, type Prop } from './decor';
 
 export interface LassoHook {
   ready: boolean;
@@ -61,6 +63,12 @@ export interface LassoHook {
   /** The built meshes (view cones, rope tubes) the client holds, with how many objects draw each now. */
   meshes(): { id: number; vertices: number; triangles: number; drawnBy: number }[];
   stats(): FrameTimes;
+  /** What the main view's last frame drew: draw calls, triangles, render ratio, buffer size. */
+  renderInfo(): RenderInfo;
+  /** Makes every frame take `ms` longer (0: normal), to watch the resolution adapt. */
+  slowFrames(ms: number): void;
+  /** The scenery (null with ?decor=0): its props (game axes), instances per kind and shadows drawn now. */
+  decor(): { props: Prop[]; instances: Record<string, number>; shadows: number } | null;
   resetStats(): void;
   describe(error: unknown): string;
   throwTestError(message: string): void;
@@ -148,6 +156,11 @@ const hook: LassoHook = {
   }),
   meshes: () => mirror.builtMeshes(),
   stats: () => stats.summary(),
+  renderInfo: () => ({ ...stats.drawn }),
+  slowFrames: (ms) => {
+    buffer.extraFrameMs = Math.max(0, ms);
+  },
+  decor: () => (decor ? { props: decor.props, instances: decor.counts(), shadows: decor.shadowsDrawn } : null),
   resetStats: () => stats.reset(),
   describe: (error) => describeError(module, error),
   throwTestError: (message) => module!.throwTestError(message),
@@ -218,8 +231,10 @@ function showProgress(loaded: number, total: number): void {
 // Drawing
 const renderer = new THREE.WebGLRenderer({ canvas, antialias: window.devicePixelRatio < 2, powerPreference: 'high-performance' });
 renderer.setPixelRatio(1); // the drawing buffer is sized in its own pixels below
+const buffer = new DrawingBuffer((width, height) => renderer.setSize(width, height, false), pinnedRatio(params));
 const mirror = new SceneMirror();
 const extras = new WorldExtras(mirror.scene);
+let decor: Decor | null = null; // made when the game can tell its places (none with ?decor=0)
 const sound = new SoundPlayer();
 const vibrationLog: number[] = [];
 // Browsers let audio start only from a gesture: the first touch (or click, or key) unlocks it.
@@ -239,7 +254,7 @@ function resize(size: HostSize): void {
   const was = hostSize();
   if (size.width === was.width && size.height === was.height && size.cssWidth === was.cssWidth && size.cssHeight === was.cssHeight) return;
   setHostSize(size);
-  renderer.setSize(...bufferSize(size, hostRatio()), false);
+  buffer.fit();
   mirror.setAspect(size.width / size.height);
   ui.setRatio(1 / hostPixelsPerCss());
   if (!game?.isReplay()) game?.resize(size.width, size.height); // a replay plays the screen sizes it recorded
@@ -301,18 +316,19 @@ function frame(now: number): void {
       }
     }
     extras.update(Math.min(advanced, 0.1));
+    decor?.setShadows(mirror.standing(decorData.shadows));
+    decor?.follow(mirror.camera);
     placeExportButton();
     const t2 = performance.now();
     renderer.render(mirror.scene, mirror.camera);
+    stats.drawn = { calls: renderer.info.render.calls, triangles: renderer.info.render.triangles, ratio: buffer.ratio, width: canvas.width, height: canvas.height };
     views.draw(ui.elements, (id) => ui.nodeOf(id), ui.cssPerDevicePixel);
     const t3 = performance.now();
 
     stats.add(t1 - t0, t2 - t1, t3 - t2, interval);
+    buffer.frame(interval);
     hook.frames += 1;
-    if (statsLine && hook.frames % 30 === 0) {
-      const s = stats.summary();
-      statsLine.textContent = `wasm ${s.moduleMs.toFixed(2)} ms · js ${s.mirrorMs.toFixed(2)} + render ${s.renderMs.toFixed(2)} ms · ${(1000 / (s.intervalMs || 1)).toFixed(0)} fps · ${mirror.count} objects`;
-    }
+    if (statsLine && hook.frames % 30 === 0) statsLine.textContent = stats.line(mirror.count);
   } catch (error) {
     showError(error);
     return;
@@ -371,6 +387,7 @@ async function startReplay(url: string): Promise<void> {
   module = await loadModule(showProgress);
   resize(measureHost(canvas));
   game = new module.Game(text);
+  if (params.get('decor') !== '0') decor = new Decor(mirror.scene, placePoints(JSON.parse(game.placesJson())));
   replayNotice.hidden = false;
   showReplayProgress();
   loading.hidden = true;
@@ -388,6 +405,7 @@ async function start(): Promise<void> {
   resize(size);
   const seed = Number(params.get('seed') ?? Date.now() % 2147483647);
   game = new module.Game(size.width, size.height, seed, !save.owner);
+  if (params.get('decor') !== '0') decor = new Decor(mirror.scene, placePoints(JSON.parse(game.placesJson())));
   if (!save.owner) {
     // Nothing done here is kept, so once the save is free this tab starts again on it.
     elsewhere.hidden = false;

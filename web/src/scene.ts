@@ -48,8 +48,10 @@ export class SceneMirror {
   readonly startedClips = new Map<string, number>();
 
   constructor() {
-    this.scene.background = new THREE.Color(0x8cc7e8);
-    this.scene.fog = new THREE.Fog(0x8cc7e8, 60, 160);
+    // The sky dome (decor.ts) draws over this; the fog is its horizon's colour, so the far
+    // ground melts into the distant hills.
+    this.scene.background = new THREE.Color(0xd9eef7);
+    this.scene.fog = new THREE.Fog(0xd9eef7, 70, 260);
     this.scene.add(new THREE.HemisphereLight(0xdff1ff, 0x4a6b2a, 1.1));
     const sun = new THREE.DirectionalLight(0xfff4dd, 1.3);
     sun.position.set(26, 36, -10); // behind the follow camera, a little to its right: what faces the player is lit
@@ -120,6 +122,14 @@ export class SceneMirror {
       out.push({ x: p.x, y: p.y, z: p.z, sx: s.x, sy: s.y, sz: s.z });
     }
     return out;
+  }
+
+  /** The objects drawing one of these models, each with its size there (for their shadows). */
+  *standing(sizes: Record<string, number>): Generator<{ root: THREE.Object3D; size: number }> {
+    for (const entry of this.objects.values()) {
+      const size = sizes[entry.model];
+      if (size !== undefined && entry.mesh === 0) yield { root: entry.root, size: size * Math.abs(entry.root.scale.x) };
+    }
   }
 
   /** The first object drawing that model, in three.js space (null when none). */

@@ -8,6 +8,15 @@ export interface FrameTimes {
   intervalMs: number; // mean time between frames
 }
 
+/** What the main view's last frame drew. */
+export interface RenderInfo {
+  calls: number; // draw calls
+  triangles: number;
+  ratio: number; // drawing-buffer pixels per CSS pixel
+  width: number; // the drawing buffer
+  height: number;
+}
+
 export class FrameStats {
   private readonly module: Float64Array;
   private readonly mirror: Float64Array;
@@ -15,6 +24,8 @@ export class FrameStats {
   private readonly interval: Float64Array;
   private next = 0;
   private filled = 0;
+  /** The last frame's draw figures. */
+  drawn: RenderInfo = { calls: 0, triangles: 0, ratio: 0, width: 0, height: 0 };
 
   constructor(readonly window = 300) {
     this.module = new Float64Array(window);
@@ -31,6 +42,14 @@ export class FrameStats {
     this.interval[i] = intervalMs;
     this.next = (i + 1) % this.window;
     this.filled = Math.min(this.filled + 1, this.window);
+  }
+
+  /** One line of figures for the `?stats` overlay. */
+  line(objects: number): string {
+    const s = this.summary();
+    const d = this.drawn;
+    return `wasm ${s.moduleMs.toFixed(2)} ms · js ${s.mirrorMs.toFixed(2)} + render ${s.renderMs.toFixed(2)} ms · ${(1000 / (s.intervalMs || 1)).toFixed(0)} fps · ` +
+      `${d.calls} calls · ${(d.triangles / 1000).toFixed(1)}k triangles · ratio ${d.ratio.toFixed(2)} (${d.width}×${d.height}) · ${objects} objects`;
   }
 
   reset(): void {
