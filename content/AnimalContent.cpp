@@ -247,7 +247,7 @@ AnimalCounter& AddAnimalCounter(engine::Scene& /*scene*/, engine::Canvas& hud, P
     // Top-left, below the money counter's row.
     rect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
     rect.SetPivot({0.0f, 1.0f});
-    rect.SetAnchoredPosition({40.0f, -230.0f});
+    rect.SetAnchoredPosition({40.0f, -300.0f});  // under the money and level counters
     rect.SetSizeDelta({8.0f * (kIconSize + kIconGap), kIconSize + kTextHeight});
     auto& counter = object.AddComponent<AnimalCounter>();
     counter.playerData = &playerData;

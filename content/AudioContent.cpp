@@ -62,6 +62,8 @@ SimpleAudioEvent* MakeSound(engine::Assets& assets, const SoundTuning& tuning)
 using Box = HudBox;
 
 const Box kSettingButton{.anchor = {1.0f, 1.0f}, .pivot = {1.0f, 1.0f}, .position = {-36.0f, -36.0f}, .size = {120.0f, 120.0f}};
+const Box kShade{};  // then stretched over the whole screen
+const engine::Color kShadeColor{0.08f, 0.12f, 0.16f, 0.35f};
 const Box kPanel{.size = {640.0f, 420.0f}};
 const Box kTitle{.anchor = {0.5f, 1.0f}, .position = {0.0f, -60.0f}, .size = {480.0f, 80.0f}};
 const Box kVibrateToggle{.position = {-200.0f, -40.0f}, .size = {160.0f, 160.0f}};
@@ -140,13 +142,24 @@ Setting& AddSettingsPanel(engine::Scene& scene, engine::Transform& hudCanvas, co
         {.name = "Setting_Close", .length = kCloseClipLength,
          .events = {{.time = kCloseClipLength, .functionName = kPanelShownEvent, .intParameter = 0}}},
     };
+    anim.unscaledTime = true;  // the panel pauses the game: its clips run on real time
     setting.Anim = &anim;
 
     SimpleAudioEvent* click = audio.clickSFX;
     AddButton(root, "SettingButton", kSettingButton, "Setting_Icon", click, [&setting] { setting.OnSettingIconClick(); });
 
+    // Under the panel: a dim shade over the whole screen that takes the touches outside the panel
+    // (nothing reaches the game under it) and closes the panel when tapped.
+    engine::Image& shade = AddButton(root, "SettingShade", kShade, "", click, [&setting] { setting.OnCloseClicked(); });
+    shade.color = kShadeColor;
+    auto* shadeRect = shade.gameObject().GetComponent<engine::RectTransform>();
+    shadeRect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    shadeRect->SetSizeDelta({0.0f, 0.0f});
+    shadeRect->SetAnchoredPosition({0.0f, 0.0f});
+    setting.shade = &shade.gameObject();
     engine::GameObject& panel = AddPicture(root, "SettingPanel", kPanel, "Setting_Panel").gameObject();
-    anim.AddEventHandler(kPanelShownEvent, [&panel](const engine::AnimationEvent& e) { panel.SetActive(e.intParameter != 0); });
+    setting.panel = &panel;
+    anim.AddEventHandler(kPanelShownEvent, [&setting](const engine::AnimationEvent& e) { setting.SetPanelShown(e.intParameter != 0); });
     auto& title = AddBox(panel, "Title", kTitle).gameObject().AddComponent<engine::Text>();
     title.text = "Settings";
     title.fontSize = 56;
@@ -160,6 +173,7 @@ Setting& AddSettingsPanel(engine::Scene& scene, engine::Transform& hudCanvas, co
                                        [&setting] { setting.OnFrameTimeClick(); });
     AddButton(panel, "CloseButton", kCloseButton, "Setting_CloseButton", click, [&setting] { setting.OnCloseClicked(); });
     panel.SetActive(false);
+    shade.gameObject().SetActive(false);
     scene.EndBatch();
     return setting;
 }

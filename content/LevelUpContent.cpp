@@ -76,8 +76,9 @@ constexpr float kModelCameraFar = 30.0f;  // the stage alone: the ranch is 200 m
 
 using Box = HudBox;
 
-// Top centre, under the row of carried-animal counters (which ends 374 units from the top).
-const Box kCounter{.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f}, .position = {0.0f, -392.0f}, .size = {220.0f, 96.0f}};
+// Top left with the other counters: under the money counter (which ends 172 units from the top),
+// above the row of carried-animal counters (which starts 300 units from the top).
+const Box kCounter{.anchor = {0.0f, 1.0f}, .pivot = {0.0f, 1.0f}, .position = {32.0f, -188.0f}, .size = {220.0f, 96.0f}};
 const Box kCounterText{.anchor = {1.0f, 0.5f}, .pivot = {1.0f, 0.5f}, .position = {-16.0f, 0.0f}, .size = {130.0f, 90.0f}};
 constexpr int kCounterFontSize = 52;
 constexpr const char* kCounterPulse = "LevelCounter_Pulse";

@@ -44,6 +44,7 @@ const CameraRigTuning& DefaultCameraRigTuning()
         .cameraSpeed = 6.0f,
         .localMoveSpeed = 2.0f,
         .fieldOfView = 50.0f,
+        .fieldOfViewOnLongSide = true,
     };
     return tuning;
 }
@@ -117,7 +118,9 @@ CameraMovment& AddCameraRig(engine::Scene& scene, const CameraRigTuning& tuning)
 
     engine::GameObject& view = scene.CreateObject("MainCamera", &rig.transform());
     view.SetTag("MainCamera");
-    view.AddComponent<engine::Camera>().fieldOfView = tuning.fieldOfView;
+    auto& camera = view.AddComponent<engine::Camera>();
+    camera.fieldOfView = tuning.fieldOfView;
+    camera.fieldOfViewOnLongSide = tuning.fieldOfViewOnLongSide;
 
     auto& follow = rig.AddComponent<CameraMovment>();
     follow.cameraInitialPositionFromTarget = tuning.positionFromTarget;

@@ -29,6 +29,9 @@ struct CameraRigTuning {
     float cameraSpeed;
     float localMoveSpeed;
     float fieldOfView;  // vertical, degrees
+    // A landscape screen spans the angle across its width: the hunter stays the size a
+    // portrait screen shows.
+    bool fieldOfViewOnLongSide = true;
 };
 
 struct OutOfMapTuning {

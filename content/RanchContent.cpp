@@ -23,6 +23,7 @@
 #include "content/StableContent.h"
 #include "content/UnlockContent.h"
 #include "content/UpgradeContent.h"
+#include "progression/settings/Setting.h"
 #include "content/ViewConeContent.h"
 #include "core/events/GameEventsManager.h"
 #include "core/game/GameManager.h"
@@ -171,6 +172,12 @@ void BuildRanchScene(engine::Scene& scene, const RanchContent& content)
     AddMarketTrade(scene, market, content, &MoneySplashTarget(moneyCounter));
     // The pay pads on the pastures' gates with their price signs, the world exit and its end page.
     AddUnlocks(scene, market, hud, mainCamera, playerData, content.money, content.audio.clickSFX);
+    // Pages draw over everything else of the HUD: the settings (built first, for the frame-time
+    // overlay) over the signs, counters and splashes, then the pages that hold the input and
+    // cover the gear, in the order they were built.
+    settings.transform().SetAsLastSibling();
+    for (const char* page : {"UpgradePage", "LevelUpPageHandler", "WorldExitPageHandler"})
+        if (engine::Transform* t = hud.transform().Find(page)) t->SetAsLastSibling();
 
     // The two characters, each with its view cone and hunter; the rider also throws the lasso,
     // which pulls a caught animal in before it flies into the backpack. Horse and rider are one

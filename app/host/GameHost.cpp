@@ -346,6 +346,8 @@ std::string GameHost::StateJson() const
     if (app_->hasScene()) {
         const engine::Scene& scene = app_->activeScene();
         if (scene.FindObjectOfType<engine::Canvas>()) state["page"] = OpenPage(scene);  // a scene with a HUD
+        // Only while paused, so the states of runs that never pause read as they always did.
+        if (app_->time().paused()) state["paused"] = true;
         // The world exit: whether its pad shows, what is left to pay and whether it was ever reached.
         if (const WorldExitHandler* exit = scene.FindObjectOfType<WorldExitHandler>(true)) {
             const Unlocker* pad = ExitPad(*exit);

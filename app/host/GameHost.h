@@ -67,7 +67,8 @@ public:
     // The player's state: time, frame, level, cash, capacity, carried, player, pastures
     // ({"index","kind","unlocked","pad","count","capacity","queued","customers","price"} by index;
     // price: what its pad still asks), tutorialStep, page (the open page: "end", "levelUp",
-    // "upgrade", "settings" or null), exit ({"shown","price","reached"}), wild, customers
+    // "upgrade", "settings" or null), paused (true while the settings panel stops the world; absent
+    // otherwise), exit ({"shown","price","reached"}), wild, customers
     // ({"pasture","state","x","z"}), notes (banknotes waiting at the money collector).
     std::string StateJson() const;
     // The whole store as one JSON object, keys in byte order.

@@ -43,7 +43,7 @@ void CopyCamera(const engine::Camera& from, SnapshotCamera& camera)
     const engine::Transform& transform = from.transform();
     camera.position = transform.position();
     camera.rotation = transform.rotation();
-    camera.verticalFov = from.fieldOfView;
+    camera.verticalFov = from.orthographic ? from.fieldOfView : from.verticalFieldOfView();
     camera.orthographic = from.orthographic;
     camera.orthographicSize = from.orthographicSize;
     camera.nearClip = from.nearClipPlane;

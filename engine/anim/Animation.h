@@ -24,6 +24,7 @@ public:
     std::vector<AnimationClip> clips;  // the other named clips
     bool playAutomatically = true;
     float speed = 1.0f;  // negative counts as 0
+    bool unscaledTime = false;  // advances by real time, so it also plays while the game is paused
 
     // Plays the default clip / the named one (the default clip answers to its name too).
     // A clip already playing carries on without rewinding; another clip stops the current one.

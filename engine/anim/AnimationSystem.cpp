@@ -61,11 +61,12 @@ void AnimationSystem::Compact(std::vector<T*>& list)
 void AnimationSystem::Tick()
 {
     const float dt = scene_->time().deltaTime();
+    const float realDt = scene_->time().unscaledDeltaTime();
     ticking_ = true;
     for (std::size_t i = 0; i < animators_.size(); ++i)
         if (Animator* animator = animators_[i]) animator->Advance(dt);
     for (std::size_t i = 0; i < animations_.size(); ++i)
-        if (Animation* animation = animations_[i]) animation->Advance(dt);
+        if (Animation* animation = animations_[i]) animation->Advance(animation->unscaledTime ? realDt : dt);
     ticking_ = false;
     if (hasHoles_) {
         Compact(animators_);

@@ -38,6 +38,7 @@ bool Application::LoadScene(int index)
 void Application::LoadSceneNow(int index)
 {
     scene_.reset();  // the old scene is torn down before the new one is built
+    time_.SetPaused(false);  // whatever paused the old scene went with it
     const SceneDefinition& def = sceneDefinitions_[static_cast<std::size_t>(index)];
     scene_ = std::make_unique<Scene>(this, def.name);
     sceneIndex_ = index;

@@ -8,9 +8,11 @@ void Time::BeginFrame(double dt)
 {
     if (!(dt > 0.0)) dt = 0.0;  // also catches NaN
     if (dt > kMaximumDeltaTime) dt = kMaximumDeltaTime;
+    unscaledDeltaTime_ = static_cast<float>(dt);
+    unscaledTime_ += dt;
+    if (paused_) dt = 0.0;
     frameDeltaTime_ = static_cast<float>(dt);
     time_ += dt;
-    unscaledTime_ += dt;
     ++frameCount_;
 }
 

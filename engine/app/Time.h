@@ -1,7 +1,8 @@
 #pragma once
 // The game clock. All values are seconds of game time except the frame counter.
-// Game time never scales, so the "real" (unscaled) time runs alongside it; both advance by the
-// host's frame time, which keeps runs reproducible for the same inputs.
+// The "real" (unscaled) time runs alongside game time; both advance by the host's frame time,
+// which keeps runs reproducible for the same inputs. While the game is paused (a page that stops
+// the world is open) only the real time advances: the frame time is 0 and no physics step runs.
 namespace engine {
 
 class Time {
@@ -23,6 +24,11 @@ public:
     bool inFixedStep() const { return inFixedStep_; }
 
     void SetFixedDeltaTime(float seconds) { fixedDeltaTime_ = seconds > 0.0f ? seconds : fixedDeltaTime_; }
+    // The real frame time, which also runs while the game is paused.
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    // Takes effect from the next frame on.
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
 
     // Host side: start a frame of `dt` seconds (clamped to [0, kMaximumDeltaTime]).
     void BeginFrame(double dt);
@@ -35,6 +41,8 @@ private:
     double fixedTime_ = 0.0;
     double unscaledTime_ = 0.0;
     float frameDeltaTime_ = 0.0f;
+    float unscaledDeltaTime_ = 0.0f;
+    bool paused_ = false;
     float fixedDeltaTime_ = 0.02f;
     int frameCount_ = 0;
     bool inFixedStep_ = false;

@@ -19,9 +19,11 @@ struct HalfExtent {
 
 HalfExtent HalfExtentOf(const Camera& camera)
 {
-    const float h = camera.orthographic ? camera.orthographicSize
-                                        : Mathf::Tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
-    return {h * camera.aspect(), h};
+    const float aspect = camera.aspect();
+    if (camera.orthographic) return {camera.orthographicSize * aspect, camera.orthographicSize};
+    float h = Mathf::Tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    if (camera.fieldOfViewOnLongSide && aspect > 1.0f) h /= aspect;
+    return {h * aspect, h};
 }
 
 }  // namespace
@@ -39,6 +41,13 @@ float Camera::aspect() const
 {
     const ScreenSize screen = app().screenSize();
     return screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height) : 1.0f;
+}
+
+float Camera::verticalFieldOfView() const
+{
+    const float aspect = this->aspect();
+    if (!fieldOfViewOnLongSide || aspect <= 1.0f) return fieldOfView;
+    return 2.0f * Mathf::Atan(Mathf::Tan(fieldOfView * 0.5f * Mathf::Deg2Rad) / aspect) * Mathf::Rad2Deg;
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const

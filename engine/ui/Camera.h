@@ -18,6 +18,10 @@ class Scene;
 class Camera : public Component {
 public:
     float fieldOfView = 60.0f;  // vertical, degrees (perspective)
+    // On a landscape screen the angle spans the screen's width instead of its height, so things
+    // keep the size a portrait screen of the same device shows them at (and portrait is as
+    // before). Off: the angle is always the vertical one.
+    bool fieldOfViewOnLongSide = false;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     bool orthographic = false;
@@ -31,6 +35,8 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
     float aspect() const;  // width / height of the screen
+    // The vertical angle the view spans on this screen, in degrees (perspective).
+    float verticalFieldOfView() const;
 
     Vector3 WorldToScreenPoint(const Vector3& world) const;
     Vector3 WorldToViewportPoint(const Vector3& world) const;

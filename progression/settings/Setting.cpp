@@ -57,6 +57,15 @@ void Setting::OnCloseClicked()
     if (Anim) Anim->Play("Setting_Close");
 }
 
+void Setting::SetPanelShown(bool shown)
+{
+    if (panel) panel->SetActive(shown);
+    if (shade) shade->SetActive(shown);
+    app().time().SetPaused(shown);
+}
+
+bool Setting::IsPanelShown() const { return panel && panel->activeSelf(); }
+
 void Setting::OnVibrateClick()
 {
     engine::KeyValueStore& store = app().store();

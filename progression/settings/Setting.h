@@ -7,6 +7,11 @@
 // playing silently, so music turned back on is where it would have been), and the vibration
 // setting gates the requests gameplay makes through Vibrate.
 //
+// While the panel shows, the game is paused: the world stands still (no physics steps, game time
+// and frame time stop) and only the panel's own clips run, on real time. A shade over the screen
+// under the panel takes every touch outside it, and a tap there closes the panel as its close
+// button does.
+//
 // A third toggle shows the frame-time overlay: its object is active exactly while the setting is
 // on. That setting is stored like the game's own keys, under the save prefix ("ShowFrameTime",
 // default off).
@@ -41,6 +46,8 @@ public:
     engine::Image* frameTimeIcon = nullptr;
     SettingButtonsInfo frameTimeInfo;
     engine::GameObject* frameTimeDisplay = nullptr;  // the overlay's object, shown while the setting is on
+    engine::GameObject* panel = nullptr;  // the panel itself, shown by the open clip and hidden by the close clip
+    engine::GameObject* shade = nullptr;  // the full-screen catcher of touches outside the panel, shown with it
 
     static bool IsVibratingValid(const engine::KeyValueStore& store);
     static void SetIsVibratingValid(engine::KeyValueStore& store, bool value);
@@ -59,6 +66,10 @@ public:
     void OnCloseClicked();
     void OnVibrateClick();
     void OnSoundClick();
+    // The open clip's first moment (true) and the close clip's end (false): shows or hides the
+    // panel with its shade and pauses or resumes the game.
+    void SetPanelShown(bool shown);
+    bool IsPanelShown() const;
     void OnFrameTimeClick();
     // Points the toggle at the overlay's object (built after the panel) and shows or hides it.
     void SetFrameTimeDisplay(engine::GameObject* display);

@@ -118,3 +118,32 @@ TEST_F(CameraTest, MainIsTheEnabledCameraTaggedMainCamera)
 }
 
 }  // namespace
+
+TEST_F(CameraTest, OnTheLongSideALandscapeScreenShowsThingsAsItsPortraitTurnDoes)
+{
+    // One metre up at ten metres ahead, on a phone held both ways: with the angle on the long
+    // side, the metre is as many pixels tall in landscape as in portrait, and portrait is as
+    // with the plain vertical angle.
+    struct Case {
+        const char* what;
+        int width, height;
+        bool longSide;
+        float verticalFov;
+        float metrePixels;
+    };
+    const Case cases[] = {
+        {"portrait, vertical angle", 500, 1000, false, 90.0f, 50.0f},
+        {"portrait, long side: the same", 500, 1000, true, 90.0f, 50.0f},
+        {"landscape, vertical angle: a smaller world", 1000, 500, false, 90.0f, 25.0f},
+        {"landscape, long side: as in portrait", 1000, 500, true, 53.130102f, 50.0f},
+        {"square, long side: as vertical", 800, 800, true, 90.0f, 40.0f},
+    };
+    for (const Case& c : cases) {
+        scene->app().SetScreenSize({c.width, c.height});
+        camera->fieldOfViewOnLongSide = c.longSide;
+        EXPECT_NEAR(camera->verticalFieldOfView(), c.verticalFov, 1e-3f) << c.what;
+        const float low = camera->WorldToScreenPoint({0, 0, 10}).y;
+        const float high = camera->WorldToScreenPoint({0, 1, 10}).y;
+        EXPECT_NEAR(high - low, c.metrePixels, 1e-2f) << c.what;
+    }
+}
