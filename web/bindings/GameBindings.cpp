@@ -24,6 +24,7 @@
 #include "app/host/GameHost.h"
 #include "app/host/RenderSnapshot.h"
 #include "app/host/RenderSnapshotBuilder.h"
+#include "app/host/SkippedFrameEvents.h"
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayPlayer.h"
 #include "engine/store/LocalStorageStore.h"
@@ -55,6 +56,7 @@ public:
     {
         if (player_) return;  // a replay's frames come from its file (replayStep)
         if (autopilot_) autopilot_->BeforeFrame();
+        skipped_.BeforeFrame(*host_);
         host_->Frame(dt);
     }
     void pointerDown(int id, float x, float y) { host_->PointerDown(id, x, y); }
@@ -98,6 +100,7 @@ public:
     bool replayStep()
     {
         if (!player_ || player_->finished()) return false;
+        skipped_.BeforeFrame(*host_);
         for (const ReplayPlayer::Check& check : player_->Step()) {
             ++checks_;
             if (!check.matches() && mismatchAt_ < 0) mismatchAt_ = static_cast<double>(check.reached.frame);
@@ -138,6 +141,7 @@ public:
     std::string snapshot()
     {
         BuildRenderSnapshot(*host_, snapshot_);
+        skipped_.AddTo(snapshot_);  // several frames a picture: their sounds and buzzes too
         packer_.Pack(snapshot_);
         return packer_.changes();
     }
@@ -169,6 +173,8 @@ private:
     double mismatchAt_ = -1.0;
     RenderSnapshot snapshot_;
     SnapshotPacker packer_;
+    // Sounds and vibrations: the frames run since the last snapshot keep theirs for the next one.
+    SkippedFrameEvents skipped_;
 };
 
 // A C++ exception reaches JS as a number: the address of the thrown object.
