@@ -205,22 +205,22 @@ async function main() {
     });
 
     await check('a catch plays its sound and vibrates the phone', async () => {
-        const context = await phone(browser);
-        await context.addInitScript(stubDevices);
-        try {
-          const page = await open(context, `${url}?seed=5`, { '#SAVE_KEY#_Level': 1, Vibrate: 1 });
-          await page.keyboard.press('KeyQ'); // a key unlocks the page's audio
-          expect(await catchACow(page, 25), 'no cow caught');
-          await hold(page, 300);
-          const clips = await audible(page);
-          expect(clips.includes('Sfx_Catch'), `no catch sound: ${JSON.stringify(clips)}`);
-          const asked = await page.evaluate(() => window.lasso.vibrations());
-          const calls = await page.evaluate(() => window.vibrateCalls);
-          expect(asked.length > 0 && calls.length > 0, `asked ${JSON.stringify(asked)}, navigator.vibrate got ${JSON.stringify(calls)}`);
-        } finally {
-          await context.close();
-        }
-      });
+      const context = await phone(browser);
+      await context.addInitScript(stubDevices);
+      try {
+        const page = await open(context, `${url}?seed=5`, { '#SAVE_KEY#_Level': 1, Vibrate: 1 });
+        await page.keyboard.press('KeyQ'); // a key unlocks the page's audio
+        expect(await catchACow(page, 25), 'no cow caught');
+        await hold(page, 300);
+        const clips = await audible(page);
+        expect(clips.includes('Sfx_Catch'), `no catch sound: ${JSON.stringify(clips)}`);
+        const asked = await page.evaluate(() => window.lasso.vibrations());
+        const calls = await page.evaluate(() => window.vibrateCalls);
+        expect(asked.length > 0 && calls.length > 0, `asked ${JSON.stringify(asked)}, navigator.vibrate got ${JSON.stringify(calls)}`);
+      } finally {
+        await context.close();
+      }
+    });
 
     // With vibration off the unlock still sounds but asks for no vibration (the unlock comes
     // fastest of the events that vibrate, so the setting is checked there).
