@@ -110,7 +110,7 @@ export const DEFAULT_TUNING: ScalerTuning = {
   calmShare: 0.05,
   calmWindows: 8,
   trialWindows: 4,
-  maxCalmWindows: 64,
+  maxCalmWindows: 240,
   stallMs: 250,
 };
 
