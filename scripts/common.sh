@@ -7,11 +7,16 @@ unset MAKEFLAGS MFLAGS MAKELEVEL
 # emcc's JS optimiser needs Debian's node modules (acorn).
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
+# When the first step began, for the elapsed time each step's line shows.
+LASSO_STARTED=${LASSO_STARTED:-$EPOCHSECONDS}
+export LASSO_STARTED
+
 # step <label> <command>...: runs a command; on failure names the step and stops the script.
 step() {
   local label=$1
   shift
-  echo "==> $label"
+  local elapsed=$((EPOCHSECONDS - LASSO_STARTED))
+  printf '==> %s  [%d:%02d]\n' "$label" $((elapsed / 60)) $((elapsed % 60))
   local status=0
   "$@" || status=$?
   if ((status != 0)); then
