@@ -23,11 +23,14 @@
 #include "app/autopilot/Autopilot.h"
 #include "app/host/GameHost.h"
 #include "app/host/RenderSnapshot.h"
+#include "app/host/SaveFile.h"
 #include "app/host/RenderSnapshotBuilder.h"
 #include "app/host/SkippedFrameEvents.h"
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayPlayer.h"
+#include "core/game/GameManager.h"
 #include "engine/store/LocalStorageStore.h"
+#include "progression/unlock/RanchStats.h"
 #include "web/bindings/ProbeObjects.h"
 #include "web/bindings/SnapshotPacker.h"
 
@@ -154,6 +157,25 @@ public:
 
     int spawnProbes(int count) { return SpawnProbeObjects(*host_, count); }
 
+    // Save files: the whole store as a file the player keeps, and back. An import replaces the
+    // store in one landed frame, or refuses with the reason and changes nothing; the page then
+    // reloads, so no running game writes over what was imported.
+    std::string exportSave() const { return SaveFile::Write(host_->app().store()); }
+    std::string importSave(const std::string& text)
+    {
+        if (player_) return "a replay is playing: its save is not yours to replace";
+        if (storeReadCopy()) return "Lasso Ranch is open in another tab, which holds the save: import it there, or close that tab first";
+        try {
+            SaveFile::Import(host_->app().store(), text);
+        } catch (const SaveFileError& error) {
+            return error.what();
+        }
+        if (!store_->isPersistent()) return "the browser did not let the game keep the save (storage is full or off)";
+        return {};
+    }
+    // The player has something to lose: the ranch has earned money.
+    bool hasProgress() const { return host_->app().store().GetInt(GameManager::GetSaveKey(RanchStats::kCashEarnedKey), 0) > 0; }
+
 private:
     Game(std::unique_ptr<engine::LocalStorageStore> store, int width, int height, double seed)
         : store_(store.get()),
@@ -236,7 +258,11 @@ EMSCRIPTEN_BINDINGS(lasso)
         .function("replayStep", &Game::replayStep)
         .function("replayStatusJson", &Game::replayStatusJson)
         .function("startAutopilot", &Game::startAutopilot)
-        .function("autopilotJson", &Game::autopilotJson);
+        .function("autopilotJson", &Game::autopilotJson)
+        // save files
+        .function("exportSave", &Game::exportSave)
+        .function("importSave", &Game::importSave)
+        .function("hasProgress", &Game::hasProgress);
 
     function("exceptionMessage", &ExceptionMessage);
     function("throwTestError", &ThrowTestError);

@@ -1,5 +1,9 @@
 // A small static server for the built client (no dependencies): the right types for .wasm and
 // .mjs, index.html for folders, nothing outside the root. Used by `make play` and the browser test.
+// A file with a .br or .gz copy beside it (the build writes them) is sent as the best copy the
+// browser accepts, with Content-Encoding and Vary: Accept-Encoding. Hashed files (assets/) are
+// cached for good; the rest (index.html, sw.js, the manifest, icons) is checked every time,
+// against an ETag, so an update shows on the next visit.
 //   node web/scripts/serve.mjs [--root DIR] [--host ADDR] [--port N] [--lan]
 import fs from 'node:fs';
 import http from 'node:http';
@@ -19,7 +23,26 @@ const TYPES = {
   '.jpg': 'image/jpeg',
   '.ico': 'image/x-icon',
   '.txt': 'text/plain; charset=utf-8',
+  '.webmanifest': 'application/manifest+json',
 };
+
+// The encodings the browser takes, best first among those we have copies for.
+const ENCODINGS = [
+  ['br', '.br'],
+  ['gzip', '.gz'],
+];
+
+/** The codings an Accept-Encoding header allows ("br;q=0" refuses br; "*" allows the rest). */
+export function acceptedEncodings(header) {
+  const q = new Map();
+  for (const part of String(header ?? '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    if (!name) continue;
+    const weight = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    q.set(name, weight ? Number(weight.slice(2)) : 1);
+  }
+  return ENCODINGS.filter(([name]) => (q.has(name) ? q.get(name) > 0 : (q.get('*') ?? 0) > 0)).map(([name]) => name);
+}
 
 /** Serves `root`; resolves once listening. Port 0 picks a free one. */
 export function startServer({ root, host = '127.0.0.1', port = 8080, log = false }) {
@@ -48,16 +71,46 @@ export function startServer({ root, host = '127.0.0.1', port = 8080, log = false
           return;
         }
         const hashed = pathname.startsWith('/assets/');
-        response.writeHead(200, {
-          'Content-Type': TYPES[path.extname(file).toLowerCase()] ?? 'application/octet-stream',
-          'Content-Length': stat2.size,
+        const type = TYPES[path.extname(file).toLowerCase()] ?? 'application/octet-stream';
+        // The best copy the browser accepts; the file itself when there is none.
+        let sent = file;
+        let size = stat2.size;
+        let encoding = null;
+        const accepted = acceptedEncodings(request.headers['accept-encoding']);
+        for (const [name, suffix] of ENCODINGS) {
+          if (!accepted.includes(name)) continue;
+          try {
+            const copy = fs.statSync(file + suffix);
+            if (!copy.isFile() || copy.mtimeMs + 1000 < stat2.mtimeMs) continue; // older than the file: stale
+            sent = file + suffix;
+            size = copy.size;
+            encoding = name;
+            break;
+          } catch {
+            // no such copy
+          }
+        }
+        const hasCopies = ENCODINGS.some(([, suffix]) => fs.existsSync(file + suffix));
+        const etag = `"${stat2.size.toString(36)}-${Math.floor(stat2.mtimeMs).toString(36)}${encoding ? '-' + encoding : ''}"`;
+        const headers = {
+          'Content-Type': type,
           'Cache-Control': hashed ? 'public, max-age=31536000, immutable' : 'no-cache',
-        });
+          ETag: etag,
+        };
+        if (hasCopies) headers.Vary = 'Accept-Encoding';
+        if (encoding) headers['Content-Encoding'] = encoding;
+        const match = request.headers['if-none-match'];
+        if (match && match.split(',').some((tag) => tag.trim().replace(/^W\//, '') === etag)) {
+          response.writeHead(304, headers).end();
+          return;
+        }
+        headers['Content-Length'] = size;
+        response.writeHead(200, headers);
         if (request.method === 'HEAD') {
           response.end();
           return;
         }
-        fs.createReadStream(file).pipe(response);
+        fs.createReadStream(sent).pipe(response);
       });
     });
   });

@@ -55,6 +55,12 @@ declare module '@module/lasso.mjs' {
     startAutopilot(goal: string, level: number): boolean;
     /** 'null', or {"done","milestones":[...]}. */
     autopilotJson(): string;
+    /** The whole save as a save file's text. */
+    exportSave(): string;
+    /** Replaces the save with a save file's text: '' once landed, else why nothing changed. */
+    importSave(text: string): string;
+    /** The ranch has earned money: the save holds progress worth keeping. */
+    hasProgress(): boolean;
     delete(): void;
   }
 
@@ -74,6 +80,11 @@ declare module '@module/lasso.mjs' {
     wasmBinary?: ArrayBuffer;
     print?: (text: string) => void;
     printErr?: (text: string) => void;
+    /** Instantiates the module's wasm itself; returns {} and calls `done` once it has. */
+    instantiateWasm?: (
+      imports: WebAssembly.Imports,
+      done: (instance: WebAssembly.Instance, module: WebAssembly.Module) => void,
+    ) => object;
   }
 
   export default function createLassoModule(options?: ModuleOptions): Promise<LassoModule>;

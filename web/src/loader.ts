@@ -1,4 +1,6 @@
-// Loading the module: the .wasm is fetched here with progress, then handed to the factory.
+// Loading the module. In the built page the bootstrap in index.html has fetched and compiled the
+// .wasm (counting its bytes for the bar) while the script downloaded: the factory instantiates
+// that. Elsewhere (the dev server) the .wasm is fetched here with progress, then handed over.
 import createLassoModule, { type LassoModule } from '@module/lasso.mjs';
 import wasmUrl from '@module/lasso.wasm?url';
 
@@ -33,7 +35,28 @@ export async function fetchWithProgress(url: string, onProgress: Progress): Prom
   return bytes.buffer;
 }
 
+interface Boot {
+  wasm: Promise<WebAssembly.Module> | null;
+}
+
 export async function loadModule(onProgress: Progress): Promise<LassoModule> {
+  const boot = (window as unknown as { lassoBoot?: Boot }).lassoBoot;
+  if (boot?.wasm) {
+    const compiled = await boot.wasm;
+    let fail: (error: unknown) => void = () => {};
+    const failed = new Promise<never>((_, reject) => (fail = reject));
+    return Promise.race([
+      createLassoModule({
+        instantiateWasm: (imports, done) => {
+          WebAssembly.instantiate(compiled, imports).then((instance) => done(instance, compiled), fail);
+          return {};
+        },
+        print: (text) => console.log(text),
+        printErr: (text) => console.warn(text),
+      }),
+      failed,
+    ]);
+  }
   const wasmBinary = await fetchWithProgress(wasmUrl, onProgress);
   return createLassoModule({
     wasmBinary,

@@ -17,6 +17,8 @@ import { PointerInput } from './input';
 import { Controls } from './keys';
 import { DrawingBuffer, hostPixelsPerCss, hostSize, measureHost, pinnedRatio, setHostSize, type HostSize } from './resolution';
 import { describeError, loadModule } from './loader';
+import { PanelButtons } from './panelButtons';
+import { buildInfo, Delivery } from './pwa';
 import { SceneMirror } from './scene';
 import { FrameStats, type FrameTimes, type RenderInfo } from './stats';
 import { UiLayer } from './ui';
@@ -103,6 +105,13 @@ export interface LassoHook {
   replay(): { frame: number; frames: number; finished: boolean; checks: number; mismatch: number | null } | null;
   /** With ?autopilot: whether it reached its goal and the milestones so far. */
   autopilot(): { done: boolean; milestones: { milestone: string; time: number; level: number; cash: number; caught: number; sold: number }[] } | null;
+  /** Delivery: the build's version (null from the dev server), the service worker, the answer to
+   *  persist() (null until asked), when the first frame with input attached was drawn, the bytes loaded. */
+  delivery(): { build: string | null; worker: string; controlled: boolean; persisted: boolean | null; firstTouchableMs: number | null; loaded: number; total: number };
+  /** The save as a save file's text. */
+  saveText(): string;
+  /** Downloads the save as a file, as the settings panel's button does; its name. */
+  exportSave(): string;
 }
 
 declare global {
@@ -191,10 +200,24 @@ const hook: LassoHook = {
   page: () => (JSON.parse(needGame().stateJson()) as { page?: string | null }).page ?? null,
   character: () => (JSON.parse(needGame().stateJson()) as { character?: string }).character ?? null,
   replayText: () => needGame().replayText(),
-  exportReplay: () => exportReplay(),
+  exportReplay: () => panelButtons.exportReplay(),
   hashes: () => JSON.parse(needGame().hashesJson()),
   replay: () => JSON.parse(needGame().replayStatusJson()),
   autopilot: () => JSON.parse(needGame().autopilotJson()),
+  delivery: () => {
+    const boot = (window as unknown as { lassoBoot?: { loaded: number; total: number } }).lassoBoot;
+    return {
+      build: buildInfo()?.version ?? null,
+      worker: delivery.worker,
+      controlled: !!navigator.serviceWorker?.controller,
+      persisted: delivery.persisted,
+      firstTouchableMs,
+      loaded: boot?.loaded ?? 0,
+      total: boot?.total ?? 0,
+    };
+  },
+  saveText: () => needGame().exportSave(),
+  exportSave: () => panelButtons.exportSave(),
 };
 window.lasso = hook;
 
@@ -318,7 +341,7 @@ function frame(now: number): void {
     extras.update(Math.min(advanced, 0.1));
     decor?.setShadows(mirror.standing(decorData.shadows));
     decor?.follow(mirror.camera);
-    placeExportButton();
+    panelButtons.place(ui.elements, ui.cssPerDevicePixel, canvas.getBoundingClientRect().height);
     const t2 = performance.now();
     renderer.render(mirror.scene, mirror.camera);
     stats.drawn = { calls: renderer.info.render.calls, triangles: renderer.info.render.triangles, ratio: buffer.ratio, width: canvas.width, height: canvas.height };
@@ -328,6 +351,11 @@ function frame(now: number): void {
     stats.add(t1 - t0, t2 - t1, t3 - t2, interval);
     buffer.frame(interval);
     hook.frames += 1;
+    if (hook.frames === 1) {
+      firstTouchableMs = performance.now(); // drawn, with the input attached before the first frame
+      delivery.registerWorker(params.has('nosw')); // off the start's path
+    }
+    if (hook.frames % 120 === 0 && !game.isReplay() && !game.storeReadCopy() && game.hasProgress()) delivery.persistOnce();
     if (statsLine && hook.frames % 30 === 0) statsLine.textContent = stats.line(mirror.count);
   } catch (error) {
     showError(error);
@@ -336,42 +364,14 @@ function frame(now: number): void {
   requestAnimationFrame(frame);
 }
 
-// Replays: the session as a file, and a replay's notice.
-const exportButton = document.createElement('button');
-exportButton.type = 'button';
-exportButton.id = 'export-replay';
-exportButton.textContent = 'Export replay';
-exportButton.hidden = true;
-exportButton.addEventListener('click', () => exportReplay());
-document.body.append(exportButton);
+// The settings panel's page buttons (replay and save files), and a replay's notice.
+const panelButtons = new PanelButtons({ game: () => game, stop: () => (running = false) });
+const delivery = new Delivery();
+let firstTouchableMs: number | null = null;
 const replayNotice = document.createElement('div');
 replayNotice.id = 'replay-notice';
 replayNotice.hidden = true;
 document.body.append(replayNotice);
-
-function exportReplay(): string {
-  const text = needGame().replayText();
-  const stamp = new Date().toISOString().replace(/\..*$/, '').replace(/:/g, '-');
-  const name = `lasso-ranch-${stamp}.replay.jsonl`;
-  const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([text], { type: 'application/jsonl' }));
-  link.download = name;
-  link.click();
-  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-  return name;
-}
-
-// The button sits just below the settings panel while the panel shows (outside the game's
-// surface, so its touches are not the game's).
-function placeExportButton(): void {
-  const panel = game && !game.isReplay() ? ui.elements.find((e) => e.sprite === 'Setting_Panel') : undefined;
-  exportButton.hidden = !panel;
-  if (!panel) return;
-  const r = ui.cssPerDevicePixel;
-  exportButton.style.left = `${panel.x * r}px`;
-  exportButton.style.width = `${panel.w * r}px`;
-  exportButton.style.top = `${Math.min(window.innerHeight - 52, canvas.getBoundingClientRect().height - panel.y * r + 8)}px`;
-}
 
 function showReplayProgress(): void {
   const status = game ? JSON.parse(game.replayStatusJson()) : null;

@@ -1,0 +1,466 @@
+// Delivery checks on the built client in headless Chromium as a phone: what the server sends
+// (compressed copies, caching, types), the installable page (manifest, icons), the service worker
+// (offline play after a first visit, an update taken on the next visit with its own wasm), save
+// files (export, then import in a fresh browser), and the first load's time on a throttled link
+// and on loopback, printed. Files and figures go to the --out folder.
+//   node web/test/delivery.check.mjs [--root build/web] [--out build/web-test]
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
+
+import { chromium } from 'playwright-core';
+
+import { finishBuild } from '../scripts/postbuild.mjs';
+import { startServer } from '../scripts/serve.mjs';
+import { decodePng } from './png.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repo = path.resolve(here, '../..');
+const options = { root: path.join(repo, 'build/web'), out: path.join(repo, 'build/web-test') };
+for (let i = 2; i < process.argv.length; ++i) {
+  const key = process.argv[i].replace(/^--/, '');
+  if (!(key in options)) throw new Error(`unknown argument ${process.argv[i]}`);
+  options[key] = path.resolve(process.argv[++i]);
+}
+fs.mkdirSync(options.out, { recursive: true });
+
+const PHONE = { width: 390, height: 844, scale: 3 };
+// The slow link the first load is measured on: 1.6 Mbit/s down, 150 ms latency.
+const SLOW = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 };
+// Bounds far above the targets (1.5 s slow, 0.3 s loopback): they catch a load that broke (a
+// second download, a lost wasm), not a slow machine; the figures are printed either way.
+const SLOW_BOUND_MS = 12000;
+const LOOPBACK_BOUND_MS = 6000;
+const NOISE = [/favicon\.ico/, /GPU stall due to ReadPixels/];
+
+let passed = 0;
+let failed = 0;
+const figures = {};
+
+async function check(name, body) {
+  const start = Date.now();
+  const took = () => `(${((Date.now() - start) / 1000).toFixed(1)} s)`;
+  try {
+    await body();
+    ++passed;
+    console.log(`  ok   ${name} ${took()}`);
+  } catch (error) {
+    ++failed;
+    console.log(`  FAIL ${name} ${took()}\n       ${String(error?.message ?? error).split('\n').join('\n       ')}`);
+  }
+}
+
+function expect(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+function phoneContext(browser, extra = {}) {
+  return browser.newContext({
+    viewport: { width: PHONE.width, height: PHONE.height },
+    deviceScaleFactor: PHONE.scale,
+    isMobile: true,
+    hasTouch: true,
+    ...extra,
+  });
+}
+
+function watch(page, errors) {
+  page.on('console', (m) => m.type() === 'error' && !NOISE.some((n) => n.test(m.text())) && errors.push(`console: ${m.text()}`));
+  page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
+}
+
+async function waitReady(page, timeout = 30000) {
+  await page.waitForFunction(() => window.lasso && (window.lasso.ready || window.lasso.error), null, { timeout });
+  const error = await page.evaluate(() => window.lasso.error);
+  expect(!error, `the page shows an error: ${error}`);
+}
+
+async function waitFrames(page, count) {
+  const start = await page.evaluate(() => window.lasso.frames);
+  await page.waitForFunction((n) => window.lasso.frames >= n || window.lasso.error, start + count, { timeout: 30000 });
+  const error = await page.evaluate(() => window.lasso.error);
+  expect(!error, `the page shows an error: ${error}`);
+}
+
+async function tap(page, x, y) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 0, radiusX: 4, radiusY: 4, force: 1 }] });
+  await waitFrames(page, 2);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await waitFrames(page, 2);
+  await cdp.detach();
+}
+
+// Opens the settings panel with a tap on its icon; the page buttons show under it.
+async function openSettings(page) {
+  const icon = await page.evaluate(([scale, height]) => {
+    const host = window.lasso.hostSize();
+    const ratio = host.width / window.innerWidth || scale;
+    const e = window.lasso.ui().find((u) => u.sprite === 'Setting_Icon');
+    return e && { x: (e.x + e.w / 2) / ratio, y: height - (e.y + e.h / 2) / ratio };
+  }, [PHONE.scale, PHONE.height]);
+  expect(icon, 'no Setting_Icon element');
+  await tap(page, icon.x, icon.y);
+  await page.waitForSelector('#panel-buttons:not([hidden])', { timeout: 10000 });
+}
+
+/** One request with the given headers; the raw body (not decoded). */
+function get(url, headers = {}) {
+  return new Promise((resolve, reject) => {
+    http
+      .get(url, { headers }, (response) => {
+        const chunks = [];
+        response.on('data', (c) => chunks.push(c));
+        response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
+      })
+      .on('error', reject);
+  });
+}
+
+function decode(body, encoding) {
+  if (encoding === 'br') return zlib.brotliDecompressSync(body);
+  if (encoding === 'gzip') return zlib.gunzipSync(body);
+  return body;
+}
+
+function built() {
+  const html = fs.readFileSync(path.join(options.root, 'index.html'), 'utf8');
+  const line = html.match(/window\.lassoBuild = \/\*lasso-build\*\/ ([^\n]*?);\n/);
+  expect(line && line[1] !== 'null', 'index.html holds no build line: the client was not built with the finishing step');
+  return JSON.parse(line[1]);
+}
+
+// A copy of a built folder that is the next version: the wasm and the entry script under new
+// names (as a changed build would have them), everything finished again.
+async function nextVersion(from, to) {
+  fs.cpSync(from, to, { recursive: true, preserveTimestamps: true });
+  const build = JSON.parse(fs.readFileSync(path.join(to, 'index.html'), 'utf8').match(/\/\*lasso-build\*\/ ([^\n]*?);\n/)[1]);
+  const wasmOld = build.files.find((f) => f.url.endsWith('.wasm')).url.replace('./', '');
+  const entryOld = build.entry.replace('./', '');
+  const wasmNew = wasmOld.replace(/-([^-]+)\.wasm$/, '-next0001.wasm');
+  const entryNew = entryOld.replace(/-([^-]+)\.js$/, '-next0001.js');
+  for (const f of fs.readdirSync(path.join(to, 'assets'))) if (/\.(gz|br)$/.test(f)) fs.rmSync(path.join(to, 'assets', f));
+  const script = fs.readFileSync(path.join(to, entryOld), 'utf8');
+  expect(script.includes(path.basename(wasmOld)), `the entry script does not name ${wasmOld}`);
+  fs.writeFileSync(path.join(to, entryNew), script.split(path.basename(wasmOld)).join(path.basename(wasmNew)) + '\n// next\n');
+  fs.rmSync(path.join(to, entryOld));
+  fs.renameSync(path.join(to, wasmOld), path.join(to, wasmNew));
+  const indexFile = path.join(to, 'index.html');
+  fs.writeFileSync(indexFile, fs.readFileSync(indexFile, 'utf8').split(entryOld).join(entryNew).split(wasmOld).join(wasmNew));
+  return { ...(await finishBuild(to)), wasm: path.basename(wasmNew) };
+}
+
+// The worker's own version, asked by message (null when no worker controls the page).
+function workerVersion(page) {
+  return page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const worker = navigator.serviceWorker?.controller;
+        if (!worker) return resolve(null);
+        navigator.serviceWorker.addEventListener('message', (e) => resolve(e.data?.version ?? null), { once: true });
+        worker.postMessage('version');
+        setTimeout(() => resolve(null), 2000);
+      }),
+  );
+}
+
+/** Loads the page in a fresh context, optionally throttled; the first touchable frame and the wire bytes. */
+async function firstLoad(browser, url, conditions) {
+  const context = await phoneContext(browser);
+  const page = await context.newPage();
+  const errors = [];
+  watch(page, errors);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  if (conditions) await cdp.send('Network.emulateNetworkConditions', conditions);
+  let wire = 0;
+  const encodings = {};
+  cdp.on('Network.loadingFinished', (e) => (wire += e.encodedDataLength));
+  cdp.on('Network.responseReceived', (e) => {
+    if (!e.response.url.startsWith('http')) return;
+    const name = e.response.url.split('/').pop().split('?')[0] || 'index.html';
+    encodings[name] = e.response.headers['content-encoding'] ?? e.response.headers['Content-Encoding'] ?? 'identity';
+  });
+  // The bar's progress while it loads: each distinct label seen.
+  const labels = new Set();
+  const sampler = setInterval(() => {
+    page.evaluate(() => document.querySelector('#loading .label')?.textContent).then((t) => t && labels.add(t), () => {});
+  }, 150);
+  await page.goto(url);
+  await waitReady(page, 60000);
+  await waitFrames(page, 2);
+  clearInterval(sampler);
+  const delivery = await page.evaluate(() => window.lasso.delivery());
+  // Where the time went: each file's end, the first frame.
+  const timing = await page.evaluate(() => {
+    const out = {};
+    for (const e of performance.getEntriesByType('resource')) if (/\.(js|wasm|css)$/.test(e.name)) out[e.name.split('/').pop()] = Math.round(e.responseEnd);
+    const nav = performance.getEntriesByType('navigation')[0];
+    out['index.html'] = Math.round(nav.responseEnd);
+    return out;
+  });
+  delivery.timing = timing;
+  await context.close();
+  expect(errors.length === 0, errors.join('\n'));
+  return { ms: delivery.firstTouchableMs, wire, delivery, labels: [...labels], encodings };
+}
+
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--enable-unsafe-swiftshader'] });
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'lasso-delivery-'));
+const current = path.join(work, 'current'); // the folder served: a link switched between versions
+const versionA = path.join(work, 'a');
+fs.cpSync(options.root, versionA, { recursive: true, preserveTimestamps: true });
+fs.symlinkSync(versionA, current);
+const { server, url } = await startServer({ root: current, port: 0 });
+const build = built();
+
+try {
+  await check('the server sends the best copy each browser accepts, with the right headers', async () => {
+    const wasm = build.files.find((f) => f.url.endsWith('.wasm')).url.replace('./', '');
+    const original = fs.readFileSync(path.join(options.root, wasm));
+    const cases = [
+      { accept: 'gzip, deflate, br, zstd', encoding: 'br' },
+      { accept: 'gzip', encoding: 'gzip' },
+      { accept: 'br;q=0, gzip;q=0.5', encoding: 'gzip' },
+      { accept: '*', encoding: 'br' },
+      { accept: '', encoding: undefined },
+      { accept: 'identity', encoding: undefined },
+    ];
+    for (const c of cases) {
+      const r = await get(url + wasm, { 'Accept-Encoding': c.accept });
+      expect(r.status === 200 && r.headers['content-encoding'] === c.encoding, `Accept-Encoding "${c.accept}": ${r.status} ${r.headers['content-encoding']}`);
+      expect(Number(r.headers['content-length']) === r.body.length, `Accept-Encoding "${c.accept}": length ${r.headers['content-length']} for ${r.body.length} bytes`);
+      expect(r.headers.vary === 'Accept-Encoding', `no Vary on the wasm: ${r.headers.vary}`);
+      expect(r.headers['content-type'] === 'application/wasm', `the wasm is sent as ${r.headers['content-type']}`);
+      expect(decode(r.body, c.encoding).equals(original), `Accept-Encoding "${c.accept}": the body is not the wasm`);
+    }
+    const pages = [
+      { path: '', type: 'text/html; charset=utf-8', cache: 'no-cache' },
+      { path: 'sw.js', type: 'text/javascript; charset=utf-8', cache: 'no-cache' },
+      { path: 'manifest.webmanifest', type: 'application/manifest+json', cache: 'no-cache' },
+      { path: build.entry.replace('./', ''), type: 'text/javascript; charset=utf-8', cache: 'public, max-age=31536000, immutable' },
+      { path: 'icons/icon-192.png', type: 'image/png', cache: 'no-cache', encoding: undefined },
+    ];
+    for (const p of pages) {
+      const r = await get(url + p.path, { 'Accept-Encoding': 'br, gzip' });
+      expect(r.status === 200, `/${p.path}: ${r.status}`);
+      expect(r.headers['content-type'] === p.type && r.headers['cache-control'] === p.cache, `/${p.path}: ${r.headers['content-type']}, ${r.headers['cache-control']}`);
+      expect(r.headers['content-encoding'] === ('encoding' in p ? p.encoding : 'br'), `/${p.path} sent as ${r.headers['content-encoding']}`);
+      const again = await get(url + p.path, { 'Accept-Encoding': 'br, gzip', 'If-None-Match': r.headers.etag });
+      expect(again.status === 304 && again.body.length === 0, `/${p.path} with its ETag: ${again.status}`);
+    }
+    for (const bad of ['..%2f..%2fetc%2fpasswd', '%2e%2e/%2e%2e/etc/passwd', 'assets/../../a/index.html']) {
+      const r = await get(url + bad);
+      expect(r.status === 403 || r.status === 404, `/${bad}: ${r.status}`);
+    }
+    const sizes = {};
+    for (const f of build.files) {
+      const file = path.join(options.root, f.url);
+      sizes[path.basename(f.url)] = { bytes: f.bytes, gzip: fs.statSync(file + '.gz').size, br: fs.statSync(file + '.br').size };
+    }
+    figures.sizes = sizes;
+    console.log(`       sizes (bytes, gzip, br): ${Object.entries(sizes).map(([n, s]) => `${n} ${s.bytes} / ${s.gzip} / ${s.br}`).join('; ')}`);
+  });
+
+  await check('the page installs: a manifest with 192 and 512 icons and a maskable one', async () => {
+    const manifest = JSON.parse((await get(url + 'manifest.webmanifest')).body.toString('utf8'));
+    expect(manifest.name === 'Lasso Ranch' && manifest.start_url && ['fullscreen', 'standalone'].includes(manifest.display), `manifest: ${JSON.stringify(manifest).slice(0, 200)}`);
+    for (const want of [
+      { sizes: '192x192', purpose: 'any' },
+      { sizes: '512x512', purpose: 'any' },
+      { sizes: '512x512', purpose: 'maskable' },
+    ]) {
+      const icon = manifest.icons.find((i) => i.sizes === want.sizes && i.purpose === want.purpose);
+      expect(icon, `no ${want.purpose} icon of ${want.sizes}`);
+      const png = decodePng((await get(url + icon.src)).body);
+      expect(`${png.width}x${png.height}` === want.sizes, `${icon.src} is ${png.width}x${png.height}`);
+    }
+    const html = (await get(url)).body.toString('utf8');
+    expect(/<link rel="manifest" href="\.\/manifest\.webmanifest"/.test(html) && /rel="apple-touch-icon"/.test(html), 'index.html links no manifest or touch icon');
+  });
+
+  const context = await phoneContext(browser);
+  const page = await context.newPage();
+  const errors = [];
+  watch(page, errors);
+
+  await check('an update of the built files is taken on the next visit, with its own wasm', async () => {
+    await page.goto(url + '?seed=3');
+    await waitReady(page);
+    await page.waitForFunction(() => !!navigator.serviceWorker?.controller, null, { timeout: 20000 });
+    expect((await workerVersion(page)) === build.version, 'the worker is not the build\'s version');
+    const next = await nextVersion(versionA, path.join(work, 'b'));
+    expect(next.version !== build.version, 'the next version has the same version');
+    fs.rmSync(current);
+    fs.symlinkSync(path.join(work, 'b'), current);
+    const wasmLoaded = () => page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name.split('/').pop()).filter((n) => n.endsWith('.wasm')));
+    await page.reload();
+    await waitReady(page);
+    await waitFrames(page, 5);
+    const seen = await page.evaluate(() => window.lasso.delivery());
+    expect(seen.build === next.version, `the page runs ${seen.build}, not the new ${next.version}`);
+    const loaded = await wasmLoaded();
+    expect(loaded.length === 1 && loaded[0] === next.wasm, `the new page loaded ${loaded.join(', ')}, not ${next.wasm}`);
+    // The new worker takes over and keeps the new version, alone, for the next offline visit.
+    let worker = null;
+    for (let tries = 0; tries < 40 && worker !== next.version; ++tries) {
+      await page.waitForTimeout(250);
+      worker = await workerVersion(page);
+    }
+    if (worker !== next.version && process.env.H1_DEBUG) {
+      for (const w of context.serviceWorkers()) {
+        console.log('sw', w.url(), await w.evaluate(() => JSON.stringify({ a: self.registration.active?.state, i: self.registration.installing?.state, w: self.registration.waiting?.state, me: self.serviceWorker?.state })).catch((e) => String(e)));
+      }
+    }
+    expect(worker === next.version, `the worker did not move to the new version (it is ${worker})`);
+    const caches = await page.evaluate(() => caches.keys());
+    expect(caches.length === 1 && caches[0].endsWith(next.version), `caches after the update: ${caches.join(', ')}`);
+    await context.setOffline(true);
+    await page.reload();
+    await waitReady(page);
+    await waitFrames(page, 5);
+    const offline = await page.evaluate(() => window.lasso.delivery().build);
+    expect(offline === next.version, `offline after the update the page runs ${offline}`);
+    await context.setOffline(false);
+  });
+  await context.close();
+  fs.rmSync(current);
+  fs.symlinkSync(versionA, current);
+
+  await check('after a first visit the game reloads and plays offline', async () => {
+    // (A context of its own: Playwright's offline switch can leave a worker's later fetches stuck.)
+    const context = await phoneContext(browser);
+    const page = await context.newPage();
+    watch(page, errors);
+    await page.goto(url + '?seed=3');
+    await waitReady(page);
+    await page.waitForFunction(() => !!navigator.serviceWorker?.controller, null, { timeout: 20000 });
+    expect((await workerVersion(page)) === build.version, 'the worker is not the build\'s version');
+    await context.setOffline(true);
+    await page.reload();
+    await waitReady(page);
+    await waitFrames(page, 20);
+    const before = await page.evaluate(() => window.lasso.input().downs);
+    await tap(page, 195, 600);
+    const after = await page.evaluate(() => ({ downs: window.lasso.input().downs, delivery: window.lasso.delivery() }));
+    expect(after.downs === before + 1, `a tap offline reached the game ${after.downs - before} times`);
+    expect(after.delivery.controlled && after.delivery.build === build.version, `offline: ${JSON.stringify(after.delivery)}`);
+    await context.close();
+  });
+
+
+  await check('a save exported from one browser imports into a fresh one; a bad file or a second tab is refused', async () => {
+    const first = await phoneContext(browser, { acceptDownloads: true });
+    const a = await first.newPage();
+    watch(a, errors);
+    await a.goto(url + '?nosw&seed=5');
+    await waitReady(a);
+    await waitFrames(a, 5);
+    const keys = await a.evaluate(() => window.lasso.keys());
+    await a.evaluate((cash) => {
+      window.lasso.setStoreInt(cash, 4321);
+      window.lasso.setStoreInt('trial/marker', 77);
+    }, keys.cash);
+    await openSettings(a);
+    const [download] = await Promise.all([a.waitForEvent('download'), a.click('#export-save')]);
+    expect(/^lasso-ranch-\d{4}-\d\d-\d\dT\d\d-\d\d-\d\d\.save\.json$/.test(download.suggestedFilename()), `the save is named ${download.suggestedFilename()}`);
+    const file = path.join(options.out, 'delivery.save.json');
+    await download.saveAs(file);
+    const text = fs.readFileSync(file, 'utf8');
+    const saved = JSON.parse(text);
+    expect(saved.format === 'lasso-ranch-save' && saved.version === 1, `the file starts ${text.slice(0, 80)}`);
+    expect(saved.entries.some(([k, t, v]) => k === keys.cash && t === 'int' && v === 4321), 'the cash is not in the file');
+    await first.close();
+
+    const fresh = await phoneContext(browser);
+    const b = await fresh.newPage();
+    watch(b, errors);
+    await b.goto(url + '?nosw&seed=6');
+    await waitReady(b);
+    expect((await b.evaluate((k) => window.lasso.getStoreInt(k, -1), 'trial/marker')) === -1, 'the fresh browser already has the marker');
+    const garbage = path.join(options.out, 'delivery.garbage.json');
+    fs.writeFileSync(garbage, '{"format":"lasso-ranch-save","version":1,"entries":[["a","int","many"]]}');
+    // Refusals: nothing changes, the page stays and says why.
+    const refusals = [
+      { file: garbage, says: /must be a whole number/ },
+      { file, secondTab: true, says: /open in another tab/ },
+    ];
+    for (const r of refusals) {
+      let target = b;
+      if (r.secondTab) {
+        target = await fresh.newPage();
+        await target.goto(url + '?nosw&seed=7');
+        await waitReady(target);
+        expect(await target.evaluate(() => window.lasso.storeReadCopy()), 'the second tab owns the save');
+      }
+      await openSettings(target);
+      const [chooser] = await Promise.all([target.waitForEvent('filechooser'), target.click('#import-save')]);
+      await chooser.setFiles(r.file);
+      await target.waitForSelector('#save-message:not([hidden])', { timeout: 5000 });
+      const message = await target.textContent('#save-message');
+      expect(r.says.test(message), `refused with "${message}"`);
+      expect((await target.evaluate((k) => window.lasso.getStoreInt(k, -1), 'trial/marker')) === -1, 'a refused import changed the save');
+      if (r.secondTab) await target.close();
+    }
+    // The panel is still open on the first tab.
+    const [chooser] = await Promise.all([b.waitForEvent('filechooser'), b.click('#import-save')]);
+    const reloaded = b.waitForEvent('load');
+    await chooser.setFiles(file);
+    await reloaded;
+    await waitReady(b);
+    await waitFrames(b, 5);
+    const after = await b.evaluate((cash) => ({ cash: window.lasso.getStoreInt(cash, -1), marker: window.lasso.getStoreInt('trial/marker', -1) }), keys.cash);
+    expect(after.marker === 77 && after.cash === 4321, `after the import: ${JSON.stringify(after)}`);
+    await fresh.close();
+  });
+
+  await check('persistent storage is asked for once the ranch has earned money, not before', async () => {
+    const c = await phoneContext(browser);
+    const p = await c.newPage();
+    await p.goto(url + '?nosw&seed=8');
+    await waitReady(p);
+    await waitFrames(p, 150);
+    expect((await p.evaluate(() => window.lasso.delivery().persisted)) === null, 'persist() was asked before any progress');
+    await p.evaluate(() => window.lasso.setStoreInt('#SAVE_KEY#_Stats_CashEarned', 12));
+    await p.waitForFunction(() => window.lasso.delivery().persisted !== null, null, { timeout: 15000 });
+    figures.persisted = await p.evaluate(() => window.lasso.delivery().persisted);
+    await c.close();
+  });
+
+  await check('first touchable frame on a 1.6 Mbit/s, 150 ms link and on loopback (printed)', async () => {
+    const loopback = await firstLoad(browser, url + '?nosw&seed=9', null);
+    const slow = await firstLoad(browser, url + '?nosw&seed=9', SLOW);
+    figures.firstTouchable = { slowMs: Math.round(slow.ms), slowWireBytes: slow.wire, loopbackMs: Math.round(loopback.ms), loopbackWireBytes: loopback.wire };
+    console.log(`       first touchable frame: ${figures.firstTouchable.slowMs} ms throttled (target 1500), ${figures.firstTouchable.loopbackMs} ms loopback (target 300)`);
+    console.log(`       on the wire: ${slow.wire} bytes throttled; encodings ${JSON.stringify(slow.encodings)}`);
+    console.log(`       files in (ms): throttled ${JSON.stringify(slow.delivery.timing)}; loopback ${JSON.stringify(loopback.delivery.timing)}`);
+    figures.firstTouchable.timing = { slow: slow.delivery.timing, loopback: loopback.delivery.timing };
+    for (const run of [slow, loopback]) {
+      expect(run.delivery.total === build.files.reduce((n, f) => n + f.bytes, 0) && run.delivery.loaded === run.delivery.total,
+        `the bar counted ${run.delivery.loaded} of ${run.delivery.total} bytes`);
+    }
+    const wasmName = path.basename(build.files.find((f) => f.url.endsWith('.wasm')).url);
+    expect(slow.encodings[wasmName] === 'br', `the wasm came ${slow.encodings[wasmName]}`);
+    const compressed = build.files.reduce((n, f) => n + fs.statSync(path.join(options.root, f.url) + '.br').size, 0);
+    expect(slow.wire < compressed * 1.25 + 60000, `${slow.wire} bytes on the wire for ${compressed} compressed: something came twice`);
+    const partial = slow.labels.filter((l) => /Loading… [0-9.]+ \/ [0-9.]+ MB/.test(l) && !/^Loading… 0\.0 \//.test(l));
+    expect(partial.length >= 2, `the bar showed no progress on the slow link: ${slow.labels.join(' | ')}`);
+    expect(slow.ms < SLOW_BOUND_MS && loopback.ms < LOOPBACK_BOUND_MS, `far past the targets: ${slow.ms} / ${loopback.ms} ms`);
+  });
+
+  expect(errors.length === 0, errors.join('\n'));
+} catch (error) {
+  ++failed;
+  console.log(`  FAIL ${error?.message ?? error}`);
+} finally {
+  fs.writeFileSync(path.join(options.out, 'delivery-figures.json'), JSON.stringify(figures, null, 2) + '\n');
+  await browser.close();
+  server.close();
+  fs.rmSync(work, { recursive: true, force: true });
+}
+
+console.log(`delivery: ${passed} passed, ${failed} failed`);
+process.exit(failed > 0 ? 1 : 0);
