@@ -355,7 +355,7 @@ function frame(now: number): void {
       firstTouchableMs = performance.now(); // drawn, with the input attached before the first frame
       delivery.registerWorker(params.has('nosw')); // off the start's path
     }
-    if (hook.frames % 120 === 0 && !game.isReplay() && !game.storeReadCopy() && game.hasProgress()) delivery.persistOnce();
+    if (hook.frames % 30 === 0 && !game.isReplay() && !game.storeReadCopy() && game.hasProgress()) delivery.persistOnce();
     if (statsLine && hook.frames % 30 === 0) statsLine.textContent = stats.line(mirror.count);
   } catch (error) {
     showError(error);
