@@ -156,6 +156,7 @@ Setting& AddSettingsPanel(engine::Scene& scene, engine::Transform& hudCanvas, co
     shadeRect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     shadeRect->SetSizeDelta({0.0f, 0.0f});
     shadeRect->SetAnchoredPosition({0.0f, 0.0f});
+    shadeRect->SetIgnoresSafeArea(true);  // out to the screen's edges, past a notch
     setting.shade = &shade.gameObject();
     engine::GameObject& panel = AddPicture(root, "SettingPanel", kPanel, "Setting_Panel").gameObject();
     setting.panel = &panel;

@@ -18,6 +18,7 @@ engine::Canvas& AddHudCanvas(engine::Scene& scene)
     scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler.referenceResolution = {1080.0f, 1920.0f};
     scaler.matchWidthOrHeight = 0.5f;  // between a narrow phone and a tablet
+    canvas.fitSafeArea = true;         // the counters and buttons keep clear of a notch or a status bar
     return canvas;
 }
 

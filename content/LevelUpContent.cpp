@@ -149,7 +149,7 @@ LevelUpPageHandler& AddLevelUpPage(engine::Canvas& hud, PlayerData& playerData, 
     // The page's root: a shade over the whole HUD that takes every press, so nothing under the
     // page can be tapped while it is up.
     engine::GameObject& page = holder.CreateChild("LevelUpPage");
-    AddFullRect(page);
+    AddFullRect(page).SetIgnoresSafeArea(true);  // the shade reaches past a notch; the card keeps centred
     page.AddComponent<engine::Image>().color = kShade;
     engine::GameObject& card = AddPicture(page, "Card", kCard, "LevelUpPanel").gameObject();
     AddLabel(card, "LevelLabel", kLevelLabel, kLevelLabelFontSize, engine::Text::Alignment::MiddleRight).text = "Level";

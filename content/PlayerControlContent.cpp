@@ -80,6 +80,7 @@ FloatingJoystick& AddJoystick(engine::Scene& scene, engine::Canvas& hudCanvas, c
     engine::RectTransform& area = AddRect(scene, hudCanvas.transform(), "Joystick", {0.0f, 0.0f}, {1.0f, 1.0f},
                                           Vector2::zero());
     area.gameObject().SetLayer(RanchLayers::UI);
+    area.SetIgnoresSafeArea(true);  // a thumb may start a walk anywhere, the screen's edges too
     auto& catcher = area.gameObject().AddComponent<engine::Image>();
     catcher.color = engine::Color::clear();
 

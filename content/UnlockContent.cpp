@@ -149,7 +149,7 @@ WorldExitPageHandler& AddEndPage(engine::GameObject& hud, RanchStats& stats, Sim
     handler.stats = &stats;
 
     engine::GameObject& page = handlerObject.CreateChild("EndPage");
-    AddFullRect(page);
+    AddFullRect(page).SetIgnoresSafeArea(true);  // the dimming reaches past a notch; the card keeps centred
     AddPicture(page, "", true).color = engine::Color(0.0f, 0.0f, 0.0f, 0.55f);  // dims the ranch, takes the touches
     engine::GameObject& card = AddBox(page, "Card", kEndCard).gameObject();
     AddPicture(card, "EndPanel", true);

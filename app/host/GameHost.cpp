@@ -210,6 +210,17 @@ void GameHost::Resize(int width, int height)
         if (auto* ui = app_->activeScene().FindService<engine::UiSystem>()) ui->Refresh();
 }
 
+void GameHost::SetSafeArea(int left, int top, int right, int bottom)
+{
+    const auto inset = [](int v) { return std::clamp(v, 0, kMostSafeAreaInset); };
+    const engine::SafeAreaInsets insets{inset(left), inset(top), inset(right), inset(bottom)};
+    if (recording_) recording_->AddInput(RecordedInput::SafeArea(insets.left, insets.top, insets.right, insets.bottom));
+    app_->SetSafeAreaInsets(insets);
+    // As for a resize: this frame's input lands on the HUD where it is drawn from now on.
+    if (app_->hasScene())
+        if (auto* ui = app_->activeScene().FindService<engine::UiSystem>()) ui->Refresh();
+}
+
 CharacterMovment* GameHost::ActiveCharacter() const
 {
     if (!app_->hasScene()) return nullptr;
@@ -245,6 +256,9 @@ bool GameHost::StartRecording(const std::string& source)
     recording_->seededBytes = seededBytes_;
     recording_->source = source;
     recording_->save = app_->store().Entries();
+    // The header has no safe area (older files mean none): one set already is the first input.
+    if (const engine::SafeAreaInsets insets = app_->safeAreaInsets(); insets != engine::SafeAreaInsets{})
+        recording_->AddInput(RecordedInput::SafeArea(insets.left, insets.top, insets.right, insets.bottom));
     for (const PointerEvent& e : pending_) recording_->AddInput(RecordedInput::Pointer(e));  // given, not yet delivered
     return true;
 }

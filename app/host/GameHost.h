@@ -57,6 +57,12 @@ public:
     void PointerMove(int pointerId, float x, float y) { Queue({pointerId, PointerPhase::Move, x, y}); }
     void PointerUp(int pointerId, float x, float y) { Queue({pointerId, PointerPhase::Up, x, y}); }
     void Resize(int width, int height);
+    // The part of the screen a player fully sees: how far in from each edge (screen pixels) a notch,
+    // a status bar or a home indicator reaches. The HUD keeps its counters and buttons inside it;
+    // the world and the pointer positions keep the whole screen. Each inset is taken within 0 to
+    // kMostSafeAreaInset (and recorded so).
+    void SetSafeArea(int left, int top, int right, int bottom);
+    static constexpr int kMostSafeAreaInset = 1 << 24;  // far beyond any screen; a float holds it exactly
     // Puts the active character (hunter on foot or rider) at (x, z) on the ground. False while the
     // scene has no active character. A place that is not finite leaves the character where it is.
     bool Teleport(float x, float z);
@@ -94,8 +100,8 @@ public:
     static constexpr const char* kPanelSuffix = "Panel";
 
     // Replays. From StartRecording on, the host keeps the seed, the screen and the store as they
-    // are then, and every frame's dt with the inputs given before it (pointers, resizes, restarts,
-    // teleports), with the state's hashes every 60 frames. Only a game that has not run a frame
+    // are then, and every frame's dt with the inputs given before it (pointers, resizes, safe areas,
+    // restarts, teleports; a safe area set before the start is kept as the first input), with the state's hashes every 60 frames. Only a game that has not run a frame
     // yet can be recorded (the scene is not in the store): false otherwise, or when recording
     // already. Store writes made from outside (a script's "set") are not inputs and are not kept.
     bool StartRecording(const std::string& source);

@@ -218,6 +218,20 @@ void TeleportCommand(Call& call)
     if (!call.host.Teleport(x, z)) call.Note("no active character yet");
 }
 
+void SafeAreaCommand(Call& call)
+{
+    const auto inset = [&](const char* name) {
+        const int v = IntField(call, name);
+        if (v < 0 || v > GameHost::kMostSafeAreaInset) throw Rejected{Quote(name) + " must be from 0 to 16777216 (pixels)"};
+        return v;
+    };
+    const int left = inset("left");
+    const int top = inset("top");
+    const int right = inset("right");
+    const int bottom = inset("bottom");
+    call.host.SetSafeArea(left, top, right, bottom);
+}
+
 struct Command {
     std::string_view name;
     std::vector<std::string_view> fields;  // what it takes besides "do"
@@ -258,6 +272,12 @@ const std::vector<Command>& Commands()
         {"store", {}, R"({"do":"store"})", "print the whole key-value store as one JSON object", StoreCommand},
         {"set", {"key", "int", "float", "string"}, R"({"do":"set","key":K,"int":N} (or "float":F, or "string":S))",
          "write one store key; exactly one of int, float and string", SetCommand},
+        {"safearea", {"left", "top", "right", "bottom"}, R"({"do":"safearea","left":L,"top":T,"right":R,"bottom":B})",
+         "the screen's safe area: how far in from each edge (whole pixels, 0 to 16777216) a notch or a\n"
+         "status bar reaches; the HUD's counters and buttons move inside it, shades and the joystick's\n"
+         "touch area still reach the edges, touches and the world keep the whole screen. All 0 at the\n"
+         "start; kept in a --record file",
+         SafeAreaCommand},
         {"restart", {}, R"({"do":"restart"})",
          "build the game again from its first scene, as on closing and reopening the app; the store\n"
          "is kept and the clock runs on",

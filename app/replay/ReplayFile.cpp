@@ -49,6 +49,10 @@ void AppendInput(std::string& out, const RecordedInput& input)
         case RecordedInput::Kind::Restart:
             out += "[\"restart\"";
             break;
+        case RecordedInput::Kind::SafeArea:
+            out += "[\"safearea\"," + std::to_string(input.a) + ',' + std::to_string(input.b) + ',' + std::to_string(input.right()) +
+                   ',' + std::to_string(input.bottom());
+            break;
         case RecordedInput::Kind::Teleport:
             out += "[\"teleport\",";
             AppendFloat(out, input.x);
@@ -136,6 +140,17 @@ RecordedInput InputAt(const Json& item)
         arity(2);
         return RecordedInput::Resize(IntAt(item[1], "a width"), IntAt(item[2], "a height"));
     }
+    if (kind == "safearea") {
+        arity(4);
+        // As the host records them: from 0 to the most it takes, which a float holds exactly.
+        const auto inset = [&](std::size_t i, const char* what) {
+            const std::int32_t v = IntAt(item[i], what);
+            if (v < 0 || v > GameHost::kMostSafeAreaInset) throw Bad{std::string(what) + " must be from 0 to 16777216"};
+            return v;
+        };
+        return RecordedInput::SafeArea(inset(1, "a left inset"), inset(2, "a top inset"), inset(3, "a right inset"),
+                                       inset(4, "a bottom inset"));
+    }
     if (kind == "restart") {
         arity(0);
         return RecordedInput::Restart();
@@ -144,7 +159,7 @@ RecordedInput InputAt(const Json& item)
         arity(2);
         return RecordedInput::Teleport(FloatAt(item[1], "a teleport's x"), FloatAt(item[2], "a teleport's z"));
     }
-    throw Bad{"unknown input \"" + kind + "\" (down, move, up, resize, restart or teleport)"};
+    throw Bad{"unknown input \"" + kind + "\" (down, move, up, resize, safearea, restart or teleport)"};
 }
 
 void ReadHeader(const Json& line, SessionRecording& r)

@@ -17,7 +17,8 @@
 // at the start as typed entries in key order. Then one line per frame: the time step exactly as
 // the game was given it (the shortest text that reads back as the same double) followed by the
 // inputs given before that frame, in order: ["down"|"move"|"up", pointer id, x, y] (screen pixels
-// from the bottom left), ["resize", width, height], ["restart"], ["teleport", x, z]. Floats are
+// from the bottom left), ["resize", width, height], ["safearea", left, top, right, bottom] (the
+// insets in whole screen pixels; a file without one has none), ["restart"], ["teleport", x, z]. Floats are
 // written in their shortest text; one that is not finite as "nan", "inf" or "-inf". After every
 // 60th frame a checkpoint line gives the frame count since the start and the hashes
 // (SessionRecording::Hash, 16 hex digits) of the scene state (the host's StateJson and AnimalsJson

@@ -26,6 +26,7 @@ void ReplayPlayer::Give(std::uint32_t begin, std::uint32_t end)
             case RecordedInput::Kind::Resize: host_->Resize(input.a, input.b); break;
             case RecordedInput::Kind::Restart: host_->Restart(); break;
             case RecordedInput::Kind::Teleport: host_->Teleport(input.x, input.y); break;
+            case RecordedInput::Kind::SafeArea: host_->SetSafeArea(input.a, input.b, input.right(), input.bottom()); break;
         }
     }
 }

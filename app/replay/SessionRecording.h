@@ -15,18 +15,26 @@
 
 // Something the host was given between two frames, in the order it was given.
 struct RecordedInput {
-    enum class Kind : std::uint8_t { Pointer, Resize, Restart, Teleport };
+    enum class Kind : std::uint8_t { Pointer, Resize, Restart, Teleport, SafeArea };
     Kind kind = Kind::Pointer;
     PointerPhase phase = PointerPhase::Down;  // Pointer
-    std::int32_t a = 0;  // Pointer: the pointer's id; Resize: the width
-    std::int32_t b = 0;  // Resize: the height
-    float x = 0.0f;      // Pointer: screen x; Teleport: x
-    float y = 0.0f;      // Pointer: screen y; Teleport: z
+    std::int32_t a = 0;  // Pointer: the pointer's id; Resize: the width; SafeArea: the left inset
+    std::int32_t b = 0;  // Resize: the height; SafeArea: the top inset
+    // Pointer: screen x and y; Teleport: x and z; SafeArea: the right and bottom insets, whole
+    // pixels (a float holds every whole number a screen has exactly), so an input stays 20 bytes.
+    float x = 0.0f;
+    float y = 0.0f;
 
     static RecordedInput Pointer(const PointerEvent& e) { return {Kind::Pointer, e.phase, e.pointerId, 0, e.x, e.y}; }
     static RecordedInput Resize(int width, int height) { return {Kind::Resize, PointerPhase::Down, width, height, 0.0f, 0.0f}; }
     static RecordedInput Restart() { return {Kind::Restart, PointerPhase::Down, 0, 0, 0.0f, 0.0f}; }
     static RecordedInput Teleport(float x, float z) { return {Kind::Teleport, PointerPhase::Down, 0, 0, x, z}; }
+    static RecordedInput SafeArea(int left, int top, int right, int bottom)
+    {
+        return {Kind::SafeArea, PointerPhase::Down, left, top, static_cast<float>(right), static_cast<float>(bottom)};
+    }
+    int right() const { return static_cast<int>(x); }   // SafeArea
+    int bottom() const { return static_cast<int>(y); }  // SafeArea
     bool operator==(const RecordedInput&) const = default;
 };
 

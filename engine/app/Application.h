@@ -27,6 +27,16 @@ struct ScreenSize {
     int height = 1920;
 };
 
+// How far in from each edge of the screen the part a player fully sees begins (a notch, a status
+// bar, a home indicator), in screen pixels. All zero: the whole screen is safe.
+struct SafeAreaInsets {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool operator==(const SafeAreaInsets&) const = default;
+};
+
 class Application {
 public:
     explicit Application(std::unique_ptr<KeyValueStore> store, std::uint64_t seed = 0);
@@ -63,6 +73,8 @@ public:
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
     ScreenSize screenSize() const { return screen_; }
     void SetScreenSize(ScreenSize size) { screen_ = size; }
+    SafeAreaInsets safeAreaInsets() const { return safeArea_; }
+    void SetSafeAreaInsets(SafeAreaInsets insets) { safeArea_ = insets; }
 
 private:
     void LoadSceneNow(int index);
@@ -80,6 +92,7 @@ private:
     bool inFrame_ = false;
     int targetFrameRate_ = -1;
     ScreenSize screen_;
+    SafeAreaInsets safeArea_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -53,6 +54,13 @@ void RectTransform::SetAnchoredPosition(const Vector2& position)
     Sync();
     anchoredPosition_ = position;
     Sync();
+}
+
+void RectTransform::SetIgnoresSafeArea(bool ignores)
+{
+    Sync();
+    ignoresSafeArea_ = ignores;
+    SyncSubtree();
 }
 
 Rect RectTransform::rect() const { return RectIn(ParentRect()); }
@@ -132,7 +140,7 @@ void RectTransform::SyncSubtree(const Rect& parentRect) const
     Sync(parentRect);
     const Rect own = RectIn(parentRect);
     for (Transform* child : transform().children())
-        if (const RectTransform* rt = child->gameObject().GetComponent<RectTransform>()) rt->SyncSubtree(own);
+        if (const RectTransform* rt = child->gameObject().GetComponent<RectTransform>()) rt->SyncSubtree(rt->LayoutParent(own));
 }
 
 Rect RectTransform::ParentRect() const
@@ -140,7 +148,22 @@ Rect RectTransform::ParentRect() const
     const Transform* parent = transform().parent();
     if (!parent) return {};
     const RectTransform* rt = parent->gameObject().GetComponent<RectTransform>();
-    return rt ? rt->rect() : Rect{};
+    return LayoutParent(rt ? rt->rect() : Rect{});
+}
+
+Rect RectTransform::LayoutParent(const Rect& parentRect) const
+{
+    if (!ignoresSafeArea_ || drivenByCanvas_) return parentRect;
+    const Canvas* root = canvas();
+    const Transform* parent = transform().parent();
+    if (!root || !parent || !root->insetFromScreen()) return parentRect;
+    const Rect screen = root->screenRect();
+    if (parent == &root->transform()) return screen;
+    // Deeper down: the screen's corners through the world into the parent's space.
+    const Transform& canvasTransform = root->transform();
+    const Vector3 a = parent->InverseTransformPoint(canvasTransform.TransformPoint({screen.xMin(), screen.yMin(), 0.0f}));
+    const Vector3 b = parent->InverseTransformPoint(canvasTransform.TransformPoint({screen.xMax(), screen.yMax(), 0.0f}));
+    return Rect::MinMax({Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)}, {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)});
 }
 
 Vector2 RectTransform::AnchorReference(const Rect& parentRect) const

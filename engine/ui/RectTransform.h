@@ -11,6 +11,11 @@
 // parent's rectangle changes or the object is moved to another parent without keeping its
 // world placement. Moving the Transform directly (SetPosition, a tween) is honoured too: the
 // anchored position follows from where the object was put. Rotation and scale are the Transform's.
+//
+// A rectangle that ignores the safe area is laid out against the whole screen (taken into its
+// parent's space) instead of its parent's rectangle while its root canvas keeps to a safe area
+// smaller than the screen: a shade or a touch area in a parent that fills the canvas still reaches
+// every edge. Otherwise, and with no insets, it is laid out like any other.
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
@@ -33,6 +38,8 @@ public:
     void SetPivot(const Vector2& pivot);
     void SetSizeDelta(const Vector2& sizeDelta);
     void SetAnchoredPosition(const Vector2& position);
+    bool ignoresSafeArea() const { return ignoresSafeArea_; }
+    void SetIgnoresSafeArea(bool ignores);
 
     // In the object's own space, relative to its pivot, in canvas units.
     Rect rect() const;
@@ -59,12 +66,16 @@ private:
     Rect ParentRect() const;
     Rect RectIn(const Rect& parentRect) const;
     Vector2 AnchorReference(const Rect& parentRect) const;
+    // The rectangle this one is laid out against, given its parent's: the parent's, or the whole
+    // screen in the parent's space for one that ignores the safe area.
+    Rect LayoutParent(const Rect& parentRect) const;
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100.0f, 100.0f};
     bool drivenByCanvas_ = false;  // a root canvas places this transform itself
+    bool ignoresSafeArea_ = false;
 
     // What the layout last wrote, to tell its own writes from moves made through the Transform.
     mutable Vector2 anchoredPosition_;

@@ -109,7 +109,7 @@ void UiSystem::WalkObject(const Transform& node, const Canvas& canvas, GroupStat
     }
     Placement own = parent.Child(node);
     own.hasRect = rt != nullptr;
-    if (rt) own.rect = rt->RectIn(parent.rect);  // a plain object lays out nothing inside it
+    if (rt) own.rect = rt->RectIn(rt->LayoutParent(parent.rect));  // a plain object lays out nothing inside it
 
     for (std::size_t i = 0; i < graphicCount; ++i)
         if (graphics[i]->isActiveAndEnabled()) visit(*graphics[i], canvas, state, button, own);

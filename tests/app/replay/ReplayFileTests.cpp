@@ -48,6 +48,7 @@ SessionRecording AwkwardSession()
     r.AddInput(RecordedInput::Resize(844, 390));
     r.AddInput(RecordedInput::Pointer({3, PointerPhase::Up, 3.4028235e38f, 1e-30f}));
     r.AddInput(RecordedInput::Restart());
+    r.AddInput(RecordedInput::SafeArea(0, 141, 16777216, 102));  // the right inset at the most a float holds exactly
     r.AddFrame(0.016700000000000003);
     for (int i = 0; i < 130; ++i) {
         r.AddFrame(0.25);
@@ -109,7 +110,7 @@ TEST(ReplayFileTest, CheckpointsFollowTheirFrameAndTheEndComesLast)
     // Header, frames 1-3, then 57 frames up to the first checkpoint.
     ASSERT_GT(lines.size(), 62u);
     EXPECT_EQ(lines[1], R"([0.016666666666666666,["down",0,540.0,400.5]])");
-    EXPECT_EQ(lines[3], R"([0.016700000000000003,["move",3,123.333336,-0.0],["resize",844,390],["up",3,3.4028235e+38,1e-30],["restart"]])");
+    EXPECT_EQ(lines[3], R"([0.016700000000000003,["move",3,123.333336,-0.0],["resize",844,390],["up",3,3.4028235e+38,1e-30],["restart"],["safearea",0,141,16777216,102]])");
     EXPECT_EQ(lines[61].rfind(R"({"frame":60,"state":"0123456789abce2b")", 0), 0u) << lines[61];
     EXPECT_EQ(lines[lines.size() - 2], R"([null,["teleport","nan","inf"]])");
     EXPECT_EQ(lines.back(), R"({"end":133,"state":"0000000000000000","store":"ffffffffffffffff"})");
@@ -160,6 +161,10 @@ TEST(ReplayFileTest, ABadFileNamesTheLineAndWhatIsWrong)
         {kHeader + "\n[0.1,[\"down\",0,1]]\n", 2, "\"down\" takes 3 values, not 2"},
         {kHeader + "\n[0.1,[\"down\",0,1,\"far\"]]\n", 2, "pointer's y"},
         {kHeader + "\n[0.1,[\"resize\",1e10,5]]\n", 2, "width"},
+        {kHeader + "\n[0.1,[\"safearea\",0,141,0]]\n", 2, "\"safearea\" takes 4 values, not 3"},
+        {kHeader + "\n[0.1,[\"safearea\",0,141,0,-1]]\n", 2, "a bottom inset must be from 0 to 16777216"},
+        {kHeader + "\n[0.1,[\"safearea\",16777217,0,0,0]]\n", 2, "a left inset must be from 0"},
+        {kHeader + "\n[0.1,[\"safearea\",0,1.5,0,0]]\n", 2, "a top inset must be a whole number"},
         {kHeader + "\n[0.1]\n{\"frame\":2,\"state\":\"0000000000000000\",\"store\":\"0000000000000000\"}\n", 3, "frames before it (1)"},
         {kHeader + "\n[0.1]\n{\"frame\":1,\"state\":\"00\",\"store\":\"0000000000000000\"}\n", 3, "\"state\" must be 16 hex digits"},
         {kHeader + "\n{\"end\":0,\"state\":\"0000000000000000\",\"store\":\"0000000000000000\"}\n[0.1]\n", 3, "follow the end"},

@@ -1,5 +1,5 @@
-// Sessions recorded by the host and played back: the same touches, resizes, restarts and
-// teleports on the same seed and save reach the same hashes at every checkpoint; a changed input
+// Sessions recorded by the host and played back: the same touches, resizes, safe areas, restarts
+// and teleports on the same seed and save reach the same hashes at every checkpoint; a changed input
 // is caught; ranchsim's --replay says which.
 #include <gtest/gtest.h>
 
@@ -176,6 +176,44 @@ TEST(ReplaySessionTest, OnlyAGameThatHasNotRunAFrameIsRecorded)
     fresh->Frame(GameHost::kFrameSeconds);
     ASSERT_EQ(fresh->recording()->inputs().size(), 1u);
     EXPECT_EQ(fresh->recording()->InputsEnd(0), 1u);
+}
+
+// A safe area set before the recording starts (the page knows its notch before the first frame)
+// is the file's first input, one changed mid-session is kept in its place, and a tap on the gear
+// where the insets moved it opens the settings on playback too. The same file without its first
+// safe area taps beside the gear: the safe area is part of the session. A session that never
+// had insets writes none, so its file reads as files always have.
+TEST(ReplaySessionTest, SafeAreasAreInputsAndAFileWithoutThemPlaysWithNone)
+{
+    auto host = NewHost(7);
+    host->SetSafeArea(0, 141, 90, 102);
+    ASSERT_TRUE(host->StartRecording("test"));
+    host->Run(1.0);
+    ASSERT_TRUE(TapButton(*host, "SettingButton"));
+    host->Run(0.5);
+    ASSERT_EQ(OpenPage(*host), "settings");
+    host->SetSafeArea(0, 0, 0, 0);
+    host->Run(1.0);
+    const std::string text = host->ReplayText();
+    const std::size_t first = text.find("[\"safearea\",0,141,90,102]");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_LT(first, text.find('\n', text.find('\n') + 1));  // given before the first frame
+    EXPECT_NE(text.find("[\"safearea\",0,0,0,0]"), std::string::npos);
+
+    const Played played = PlayBack(text);
+    for (const auto& check : played.checks) EXPECT_TRUE(check.matches()) << "after frame " << check.reached.frame;
+    EXPECT_EQ(played.state, host->StateHash());
+
+    std::string withoutFirst = text;
+    withoutFirst.erase(first - 1, std::string("[\"safearea\",0,141,90,102]").size() + 1);  // with its comma
+    ReplayPlayer player(ReplayFile::Parse(withoutFirst));
+    while (!player.finished()) player.Step();
+    EXPECT_EQ(OpenPage(player.host()), nullptr);
+
+    auto plain = NewHost(7);
+    ASSERT_TRUE(plain->StartRecording("test"));
+    plain->Run(1.0);
+    EXPECT_EQ(plain->ReplayText().find("safearea"), std::string::npos);
 }
 
 // The host without seeded shuffles is recorded as such, and the replay draws from the OS as it
