@@ -9,7 +9,7 @@ import * as THREE from 'three';
 import { startTween } from './clips';
 import { landmarkModels } from './landmarks';
 import { marketModels } from './market';
-import { group, merge, part, placed, rod, type Shape, type V3 } from './parts';
+import { group, merge, mergedGeometry, part, placed, rod, vertexColoured, type Shape, type V3 } from './parts';
 import { animatePerson, customer } from './people';
 
 // A builder may vary its model by `variant` (the object's render id), e.g. a customer's shirt.
@@ -536,47 +536,58 @@ function ropeLoop(): THREE.Group {
 }
 
 // A gap across the wild-hunt ground. The content scales a unit box to the gap's rectangle with a
-// thin height: the box (tinted by the renderer's earth colour) is the gap's floor, and on its
-// first draw it adds, undoing that scale, a dark cleft down the middle and broken stone rims
-// along both long sides.
+// thin height: the box (tinted by the renderer's earth colour) is the gap's floor, and once its
+// size is known a second mesh, undoing that scale, draws a dark cleft down the middle and broken
+// stone rims along both long sides in their own colours (one geometry per size, shared).
 function gully(): THREE.Group {
   const root = new THREE.Group();
-  const floor = part('box', 0x9a9a9a, [1, 1, 1], [0, 0, 0]);
-  floor.onBeforeRender = () => fitGully(root);
-  root.add(floor);
+  const detail = new THREE.Mesh(gullyPlaceholder, vertexColoured);
+  detail.visible = false; // until the size comes
+  detail.userData.untinted = true;
+  root.add(part('box', 0x9a9a9a, [1, 1, 1], [0, 0, 0]), detail);
+  root.userData.fit = (s: THREE.Vector3) => {
+    if (s.x <= 0 || s.y <= 0 || s.z <= 0) return;
+    const key = `${s.x.toFixed(2)} ${s.y.toFixed(2)} ${s.z.toFixed(2)}`;
+    if (detail.userData.fitted === key) return;
+    detail.userData.fitted = key;
+    let geometry = gullyGeometries.get(key);
+    if (!geometry) gullyGeometries.set(key, (geometry = gullyDetail(s)));
+    detail.geometry = geometry;
+    detail.visible = true;
+  };
   return root;
 }
 
-function fitGully(root: THREE.Object3D): void {
-  const s = root.scale;
-  const key = `${s.x.toFixed(2)} ${s.z.toFixed(2)}`;
-  if (root.userData.fitted === key || s.x <= 0 || s.y <= 0 || s.z <= 0) return;
-  root.userData.fitted = key;
-  root.remove(...root.children.filter((c) => c.userData.gullyDetail));
+const gullyGeometries = new Map<string, THREE.BufferGeometry>();
+const gullyPlaceholder = mergedGeometry([{ mesh: part('box', 0xffffff, [1, 1, 1], [0, 0, 0]), matrix: new THREE.Matrix4() }]);
+
+// The cleft and the rims in metres, laid out along +x, across z, turned to the long side and
+// divided by the object's scale.
+function gullyDetail(s: THREE.Vector3): THREE.BufferGeometry {
   const alongX = s.x >= s.z;
   const length = alongX ? s.x : s.z;
   const width = alongX ? s.z : s.x;
-  // Parts laid out along +x, across z, then turned to the long side.
-  const detail = new THREE.Group();
-  detail.userData.gullyDetail = true;
-  detail.scale.set(1 / s.x, 1 / s.y, 1 / s.z);
-  const layout = new THREE.Group();
-  if (!alongX) layout.rotation.y = Math.PI / 2;
-  detail.add(layout);
-  layout.add(part('box', 0x2a1d12, [length, 0.02, width * 0.45], [0, 0.01, 0]));
-  layout.add(part('box', 0x4a3522, [length, 0.015, width * 0.75], [0, 0.005, 0]));
+  const parts: THREE.Mesh[] = [
+    part('box', 0x2a1d12, [length, 0.02, width * 0.45], [0, 0.01, 0]),
+    part('box', 0x4a3522, [length, 0.015, width * 0.75], [0, 0.005, 0]),
+  ];
   let seed = 7;
   const random = () => ((seed = (seed * 16807) % 2147483647) / 2147483647);
   for (const side of [1, -1]) {
-    layout.add(part('box', 0x7a5c3e, [length, 0.12, 0.35], [0, 0.06, side * (width / 2 + 0.05)]));
+    parts.push(part('box', 0x7a5c3e, [length, 0.12, 0.35], [0, 0.06, side * (width / 2 + 0.05)]));
     const stones = Math.min(80, Math.floor(length / 1.3));
     for (let i = 0; i < stones; ++i) {
       const size = 0.3 + random() * 0.45;
       const x = -length / 2 + (i + 0.5) * (length / stones) + (random() - 0.5) * 0.6;
-      layout.add(part('rock', random() < 0.5 ? 0x8c8578 : 0x77705f, [size * 1.3, size * 0.6, size], [x, size * 0.2, side * (width / 2 + 0.1 + random() * 0.3)], [0, random() * 3, 0]));
+      parts.push(part('rock', random() < 0.5 ? 0x8c8578 : 0x77705f, [size * 1.3, size * 0.6, size], [x, size * 0.2, side * (width / 2 + 0.1 + random() * 0.3)], [0, random() * 3, 0]));
     }
   }
-  root.add(detail);
+  const toObject = new THREE.Matrix4().makeScale(1 / s.x, 1 / s.y, 1 / s.z);
+  if (!alongX) toObject.multiply(new THREE.Matrix4().makeRotationY(Math.PI / 2));
+  return mergedGeometry(parts.map((mesh) => {
+    mesh.updateMatrix();
+    return { mesh, matrix: mesh.matrix.clone().premultiply(toObject) };
+  }));
 }
 
 // ---------------------------------------------------------------- animation

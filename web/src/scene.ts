@@ -4,8 +4,10 @@
 // its placement: limbs from the animator, tweens from clips.ts). The engine is left-handed with +z forward,
 // three.js right-handed with -z forward: positions flip z, rotations flip x and y.
 import * as THREE from 'three';
+import { mergeGeometries } from 'three/examples/jsm/utils/BufferGeometryUtils.js';
 
 import type { MeshShape, SnapshotChanges } from './changes';
+import { BATCHED_LAYER, batchable, PartBatch } from './batch';
 import { applyTween, shareTween, tweenSpread } from './clips';
 import { animate, buildModel, hasModel, startClip } from './models';
 import { screenUp } from './parts';
@@ -20,7 +22,14 @@ interface Entry {
   meshes: THREE.Mesh[];
   base: THREE.Color[]; // each mesh's own colour, before the tint
   tint: [number, number, number, number];
-  ownMaterials: boolean;
+  ownMaterials: boolean; // every mesh has its own material (a built mesh)
+  // The meshes the part batch may draw (opaque, plain), their instances while it does (-1: not
+  // drawn by it), the geometry each instance was given and whether it showed last frame.
+  batchable: boolean[];
+  instances: number[];
+  geometries: (THREE.BufferGeometry | null)[];
+  shown: boolean[];
+  slot: number; // the entry's place in SceneMirror.batched (-1: not there)
   params: Record<string, number | null>; // the animator's parameters, for models with limbs
   mesh: number; // the built mesh drawn instead of the model (0: the model)
 }
@@ -40,6 +49,11 @@ export class SceneMirror {
   camera: THREE.Camera = this.perspective;
   private readonly objects = new Map<number, Entry>();
   private readonly shapes = new Map<number, Shape>();
+  private readonly parts = new PartBatch();
+  // ?batch=0 draws every part on its own (one draw each), to compare against.
+  private readonly batching = typeof location === 'undefined' || new URLSearchParams(location.search).get('batch') !== '0';
+  private readonly batched: Entry[] = []; // the entries whose parts the batch draws
+  private synced = true; // the batch holds this frame's placements
   private aspect = 1;
   private added: Entry[] = []; // objects new in the changes being applied, until their floats come
   private spreading: Entry[] = []; // objects whose started clip spreads to the new ones close by
@@ -57,6 +71,12 @@ export class SceneMirror {
     sun.position.set(26, 36, -10); // behind the follow camera, a little to its right: what faces the player is lit
     this.scene.add(sun);
     this.scene.add(ground());
+    this.scene.add(this.parts.mesh);
+    // After the renderer has worked out the world matrices, before it draws: the batch takes
+    // the parts' placements once a frame (camera pictures drawn after it reuse them).
+    this.scene.onBeforeRender = () => {
+      if (!this.synced) this.syncParts();
+    };
   }
 
   get count(): number {
@@ -160,6 +180,69 @@ export class SceneMirror {
       this.pose(entry, time, dt);
     }
     this.spread(time);
+    this.synced = false;
+  }
+
+  private syncParts(): void {
+    this.synced = true;
+    const parts = this.parts;
+    const batch = parts.mesh;
+    for (let e = 0; e < this.batched.length; ++e) {
+      const entry = this.batched[e];
+      const inScene = entry.root.parent === this.scene;
+      for (let i = 0; i < entry.meshes.length; ++i) {
+        const instance = entry.instances[i];
+        if (instance < 0) continue;
+        const mesh = entry.meshes[i];
+        if (mesh.geometry !== entry.geometries[i]) {
+          parts.reshape(instance, mesh);
+          entry.geometries[i] = mesh.geometry;
+        }
+        const shown = inScene && shownUpTo(mesh, entry.root);
+        if (shown !== entry.shown[i]) {
+          batch.setVisibleAt(instance, shown);
+          entry.shown[i] = shown;
+        }
+        if (shown) batch.setMatrixAt(instance, mesh.matrixWorld);
+      }
+    }
+  }
+
+  // Hands the entry's plain meshes to the batch, in their current colours.
+  private batchEntry(entry: Entry): void {
+    if (entry.slot >= 0 || !this.batching) return;
+    let any = false;
+    entry.meshes.forEach((mesh, i) => {
+      if (!entry.batchable[i]) return;
+      const instance = this.parts.add(mesh);
+      entry.instances[i] = instance;
+      entry.geometries[i] = mesh.geometry;
+      entry.shown[i] = true;
+      this.parts.mesh.setColorAt(instance, this.colourOf(entry, i, colour));
+      mesh.layers.set(BATCHED_LAYER);
+      any = true;
+    });
+    if (!any) return;
+    entry.slot = this.batched.length;
+    this.batched.push(entry);
+    this.synced = false;
+  }
+
+  // Gives the entry's meshes back to the renderer (a see-through object, or one removed).
+  private unbatchEntry(entry: Entry): void {
+    if (entry.slot < 0) return;
+    entry.meshes.forEach((mesh, i) => {
+      if (entry.instances[i] < 0) return;
+      this.parts.remove(entry.instances[i]);
+      entry.instances[i] = -1;
+      mesh.layers.set(0);
+    });
+    const last = this.batched.pop()!;
+    if (last !== entry) {
+      this.batched[entry.slot] = last;
+      last.slot = entry.slot;
+    }
+    entry.slot = -1;
   }
 
   // What a model does on top of its placement: fitting its parts to its size, its own idle
@@ -246,8 +329,16 @@ export class SceneMirror {
       if (node instanceof THREE.Mesh) meshes.push(node);
     });
     const base = meshes.map((m) => (m.material as THREE.MeshLambertMaterial).color.clone());
-    const entry: Entry = { model, root, meshes, base, tint: [1, 1, 1, 1], ownMaterials: mesh !== 0, params: {}, mesh };
+    const entry: Entry = {
+      model, root, meshes, base, tint: [1, 1, 1, 1], ownMaterials: mesh !== 0, params: {}, mesh,
+      batchable: meshes.map((m) => mesh === 0 && batchable(m)),
+      instances: meshes.map(() => -1),
+      geometries: meshes.map(() => null),
+      shown: meshes.map(() => false),
+      slot: -1,
+    };
     this.objects.set(id, entry);
+    this.batchEntry(entry);
     this.scene.add(root);
     this.added.push(entry);
     if (root.userData.appear) this.starting.push([entry, root.userData.appear as string, false]);
@@ -330,35 +421,68 @@ export class SceneMirror {
     const entry = this.objects.get(id);
     if (!entry) return;
     this.scene.remove(entry.root);
-    if (entry.ownMaterials) for (const mesh of entry.meshes) (mesh.material as THREE.Material).dispose();
+    this.unbatchEntry(entry);
+    for (const mesh of entry.meshes) if (entry.ownMaterials || mesh.userData.ownMaterial) (mesh.material as THREE.Material).dispose();
     this.objects.delete(id);
   }
 
-  // Untinted objects share their model's materials; the first tint gives the object copies.
+  // The batch draws an opaque object's plain parts in their tinted colours; its other meshes (and
+  // all of a see-through one's) get materials of their own on the first tint.
   private tint(entry: Entry, r: number, g: number, b: number, a: number): void {
     const t = entry.tint;
     if (t[0] === r && t[1] === g && t[2] === b && t[3] === a) return;
-    entry.tint = [r, g, b, a];
-    if (!entry.ownMaterials) {
-      for (const mesh of entry.meshes) mesh.material = (mesh.material as THREE.Material).clone();
-      entry.ownMaterials = true;
-    }
-    const clamp = (v: number) => Math.min(Math.max(v, 0), 1);
-    // Painted parts (a customer's shirt, a pasture's grass) take the renderer's colour instead of
-    // their own, unless it is plain white; the others are tinted by it.
-    // A model that only paints (a customer) keeps the colours of its other parts.
-    const white = r === 1 && g === 1 && b === 1;
-    const paintOnly = Boolean(entry.root.userData.paintOnly);
+    t[0] = r;
+    t[1] = g;
+    t[2] = b;
+    t[3] = a;
+    if (a < 1) this.unbatchEntry(entry);
+    else this.batchEntry(entry);
+    const opacity = Math.min(Math.max(a, 0), 1);
     entry.meshes.forEach((mesh, i) => {
+      this.colourOf(entry, i, colour);
+      const instance = entry.instances[i];
+      if (instance >= 0) {
+        this.parts.mesh.setColorAt(instance, colour);
+        return;
+      }
+      if (!entry.ownMaterials && !mesh.userData.ownMaterial) {
+        mesh.material = (mesh.material as THREE.Material).clone();
+        mesh.userData.ownMaterial = true;
+      }
       const m = mesh.material as THREE.MeshLambertMaterial;
-      if (mesh.userData.paint && !white) m.color.setRGB(clamp(r), clamp(g), clamp(b));
-      else if (mesh.userData.paint || paintOnly) m.color.copy(entry.base[i]);
-      else m.color.setRGB(entry.base[i].r * clamp(r), entry.base[i].g * clamp(g), entry.base[i].b * clamp(b));
-      m.opacity = clamp(a);
+      m.color.copy(colour);
+      m.opacity = opacity;
       m.transparent = a < 1;
       m.depthWrite = a >= 1; // see-through things do not hide what lies behind them
     });
   }
+
+  // A mesh's colour under the object's tint. Painted parts (a customer's shirt, a pasture's
+  // grass) take the renderer's colour instead of their own, unless it is plain white; the others
+  // are tinted by it. A model that only paints (a customer) keeps the colours of its other parts,
+  // and parts marked `untinted` (a gully's rims) always do.
+  private colourOf(entry: Entry, i: number, out: THREE.Color): THREE.Color {
+    const [r, g, b] = entry.tint;
+    const clamp = (v: number) => Math.min(Math.max(v, 0), 1);
+    const mesh = entry.meshes[i];
+    const base = entry.base[i];
+    const white = r === 1 && g === 1 && b === 1;
+    if (mesh.userData.untinted) return out.copy(base);
+    if (mesh.userData.paint && !white) return out.setRGB(clamp(r), clamp(g), clamp(b));
+    if (mesh.userData.paint || entry.root.userData.paintOnly) return out.copy(base);
+    return out.setRGB(base.r * clamp(r), base.g * clamp(g), base.b * clamp(b));
+  }
+}
+
+const colour = new THREE.Color();
+
+// Whether the mesh and every node above it up to the model's root are shown.
+function shownUpTo(mesh: THREE.Object3D, root: THREE.Object3D): boolean {
+  for (let node: THREE.Object3D | null = mesh; node; node = node.parent) {
+    if (!node.visible) return false;
+    if (node === root) return true;
+  }
+  return false;
 }
 
 const inverse = new THREE.Matrix4();
@@ -415,16 +539,18 @@ function ground(): THREE.Object3D {
   const grass = new THREE.Mesh(new THREE.PlaneGeometry(400, 400), new THREE.MeshLambertMaterial({ color: 0x7cb342 }));
   grass.rotation.x = -Math.PI / 2;
   root.add(grass);
-  const patch = new THREE.MeshLambertMaterial({ color: 0x5e9432 });
-  const disc = new THREE.CircleGeometry(1, 7);
+  // The patches are one mesh: one draw for all forty.
+  const discs: THREE.BufferGeometry[] = [];
+  const place = new THREE.Object3D();
   for (let i = 0; i < 40; ++i) {
-    const m = new THREE.Mesh(disc, patch);
     const angle = i * 2.39996;
     const radius = 4 + (i * 7.3) % 45;
-    m.position.set(Math.cos(angle) * radius * 2, 0.01, Math.sin(angle) * radius * 2);
-    m.rotation.x = -Math.PI / 2;
-    m.scale.setScalar(1.5 + (i % 5) * 0.6);
-    root.add(m);
+    place.position.set(Math.cos(angle) * radius * 2, 0.01, Math.sin(angle) * radius * 2);
+    place.rotation.x = -Math.PI / 2;
+    place.scale.setScalar(1.5 + (i % 5) * 0.6);
+    place.updateMatrix();
+    discs.push(new THREE.CircleGeometry(1, 7).applyMatrix4(place.matrix));
   }
+  root.add(new THREE.Mesh(mergeGeometries(discs), new THREE.MeshLambertMaterial({ color: 0x5e9432 })));
   return root;
 }

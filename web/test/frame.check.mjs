@@ -66,7 +66,7 @@ async function measure(page, frames = 60) {
   await waitFrames(page, frames, 60000);
   return page.evaluate(() => {
     const s = window.lasso.stats();
-    return { fps: 1000 / (s.intervalMs || 1), renderMs: s.renderMs, ...window.lasso.renderInfo() };
+    return { fps: 1000 / (s.intervalMs || 1), renderMs: s.renderMs, mirrorMs: s.mirrorMs, ...window.lasso.renderInfo() };
   });
 }
 const show = (f) => `${f.fps.toFixed(1)} fps, render ${f.renderMs.toFixed(2)} ms, ${f.calls} calls, ${f.triangles} triangles, ratio ${f.ratio} (${f.width}×${f.height})`;
@@ -168,9 +168,9 @@ async function browserChecks(url) {
       figures.adapted = { from: first.ratio, to: after.ratio };
     });
 
-    // The props' own cost is held to a few calls; the totals are printed against the budget (the
-    // game's own models, one draw per part, take most of it on the busiest market).
-    await check('the props cost a handful of draw calls on the busiest market and in the wild', async () => {
+    // The busiest market (every pasture open and full, the customers coming) and the wild with its
+    // herds: the whole frame within the budget, the props' own cost a handful of calls.
+    await check(`the busiest market and the wild draw in at most ${MAX_CALLS} calls, the props in a handful`, async () => {
       await page.evaluate(() => {
         const kinds = ['Cow', 'Giraffe', 'Zebra', 'Ostrich', 'Elephant', 'Gemsbok', 'Peacock', 'Rhino'];
         kinds.forEach((kind, i) => {
@@ -181,8 +181,10 @@ async function browserChecks(url) {
       });
       await page.goto(`${url}?seed=3&ratio=2`);
       await waitReady(page);
-      await waitFrames(page, 30);
+      await waitFrames(page, 60); // the customers come in
       const decor = await page.evaluate(() => window.lasso.decor());
+      const crowd = await page.evaluate(() => ({ penned: window.lasso.animals().filter((a) => !a.wild).length, customers: window.lasso.poses('Customer').length }));
+      expect(crowd.penned >= 40, `only ${crowd.penned} animals in the pastures`);
       expect(decor && Object.keys(decor.instances).length >= 6, `props: ${JSON.stringify(decor?.instances)}`);
       const market = await measure(page, 20);
       await page.goto(`${url}?seed=3&ratio=2&decor=0`);
@@ -196,14 +198,16 @@ async function browserChecks(url) {
       const wild = await measure(page, 20);
       const animals = await page.evaluate(() => window.lasso.animals().filter((a) => a.wild).length);
       const shadows = await page.evaluate(() => window.lasso.decor().shadows);
-      figures.market = `${show(market)}; without props ${bare.calls} calls, ${bare.triangles} triangles (budget ${MAX_CALLS} calls)`;
-      figures.wild = `${show(wild)}, ${animals} wild animals, ${shadows} shadows`;
+      const mirrorMs = (f) => `mirror ${f.mirrorMs.toFixed(2)} ms`;
+      figures.market = `${show(market)}, ${mirrorMs(market)}, ${crowd.penned} penned animals, ${crowd.customers} customers; without props ${bare.calls} calls, ${bare.triangles} triangles (budget ${MAX_CALLS} calls)`;
+      figures.wild = `${show(wild)}, ${mirrorMs(wild)}, ${animals} wild animals, ${shadows} shadows`;
       await page.screenshot({ path: path.join(options.out, 'frame-wild.png') });
       // One draw per prop kind, plus the hills, the sky and the shadows.
       const decorCalls = Object.keys(decor.instances).length + 3;
       expect(decorCalls <= 16, `the props take ${decorCalls} draw calls`);
-      for (const [name, f] of [['market', market], ['wild', wild]])
-        if (f.calls > MAX_CALLS) figures[`${name}: over the ${MAX_CALLS}-call budget`] = `${f.calls} calls`;
+      expect(animals >= 20, `only ${animals} wild animals: not the busy wild`);
+      for (const [name, f] of [['market', market], ['wild', wild], ['market without props', bare]])
+        expect(f.calls <= MAX_CALLS, `${name}: ${f.calls} draw calls, over the budget of ${MAX_CALLS}`);
       expect(shadows >= animals, `${shadows} shadows for ${animals} wild animals`);
     });
 
