@@ -66,6 +66,11 @@ public:
     void pointerMove(int id, float x, float y) { host_->PointerMove(id, x, y); }
     void pointerUp(int id, float x, float y) { host_->PointerUp(id, x, y); }
     void resize(int width, int height) { host_->Resize(width, height); }
+    // The safe area: the page's notch and bars, in host pixels (a replay plays the ones it recorded).
+    void setSafeArea(int left, int top, int right, int bottom)
+    {
+        if (!player_) host_->SetSafeArea(left, top, right, bottom);
+    }
     bool teleport(float x, float z) { return host_->Teleport(x, z); }
 
     std::string stateJson() const { return host_->StateJson(); }
@@ -234,6 +239,8 @@ EMSCRIPTEN_BINDINGS(lasso)
         .function("pointerMove", &Game::pointerMove)
         .function("pointerUp", &Game::pointerUp)
         .function("resize", &Game::resize)
+        // The safe area
+        .function("setSafeArea", &Game::setSafeArea)
         .function("teleport", &Game::teleport)
         .function("stateJson", &Game::stateJson)
         .function("storeJson", &Game::storeJson)

@@ -14,6 +14,8 @@ declare module '@module/lasso.mjs' {
     pointerMove(id: number, x: number, y: number): void;
     pointerUp(id: number, x: number, y: number): void;
     resize(width: number, height: number): void;
+    /** How far in from each edge (host pixels) the screen's safe area begins; the HUD keeps inside it. */
+    setSafeArea(left: number, top: number, right: number, bottom: number): void;
     /** Puts the player character at (x, z) on the ground, as the driver's "teleport". */
     teleport(x: number, z: number): boolean;
     stateJson(): string;

@@ -15,6 +15,7 @@ import './style.css';
 import { parseChanges, type UiElement } from './changes';
 import { PointerInput } from './input';
 import { Controls } from './keys';
+import { SafeArea, type Insets } from './layout';
 import { DrawingBuffer, hostPixelsPerCss, hostSize, measureHost, pinnedRatio, setHostSize, type HostSize } from './resolution';
 import { describeError, loadModule } from './loader';
 import { PanelButtons } from './panelButtons';
@@ -112,6 +113,8 @@ export interface LassoHook {
   saveText(): string;
   /** Downloads the save as a file, as the settings panel's button does; its name. */
   exportSave(): string;
+  /** The safe-area insets the game was last told, in host pixels (zeros during a replay). */
+  safeArea(): Insets;
 }
 
 declare global {
@@ -129,6 +132,7 @@ const elsewhere = document.querySelector<HTMLElement>('#elsewhere')!;
 
 let module: LassoModule | undefined;
 let controls: Controls | undefined; // none while a replay or the autopilot plays
+let safeArea: SafeArea | undefined; // none while a replay plays
 let running = false;
 const replayUrl = params.get('replay');
 const autopilotGoal = params.get('autopilot'); // null: off
@@ -152,6 +156,7 @@ const hook: LassoHook = {
   storePersistent: () => needGame().storePersistent(),
   storeReadCopy: () => needGame().storeReadCopy(),
   size: () => ({ width: canvas.width, height: canvas.height, dpr: window.devicePixelRatio }),
+  safeArea: () => safeArea?.host() ?? { left: 0, top: 0, right: 0, bottom: 0 },
   hostSize: () => {
     const floats = needGame().snapshotFloats();
     return { width: floats[2], height: floats[3] };
@@ -281,6 +286,7 @@ function resize(size: HostSize): void {
   mirror.setAspect(size.width / size.height);
   ui.setRatio(1 / hostPixelsPerCss());
   if (!game?.isReplay()) game?.resize(size.width, size.height); // a replay plays the screen sizes it recorded
+  safeArea?.update(); // the insets in host pixels follow the host size
 }
 new ResizeObserver((entries) => resize(measureHost(canvas, entries[0]))).observe(canvas);
 window.addEventListener('resize', () => resize(measureHost(canvas)));
@@ -405,6 +411,9 @@ async function start(): Promise<void> {
   resize(size);
   const seed = Number(params.get('seed') ?? Date.now() % 2147483647);
   game = new module.Game(size.width, size.height, seed, !save.owner);
+  // The HUD keeps clear of a notch: the insets now and on every change (a replay plays its own).
+  safeArea = new SafeArea(hostPixelsPerCss, (i) => game?.setSafeArea(i.left, i.top, i.right, i.bottom));
+  safeArea.update();
   if (params.get('decor') !== '0') decor = new Decor(mirror.scene, placePoints(JSON.parse(game.placesJson())));
   if (!save.owner) {
     // Nothing done here is kept, so once the save is free this tab starts again on it.

@@ -3,7 +3,9 @@
 // put on the screen is on it and clear of every other; the hunter is about as tall on a landscape
 // screen as on a portrait one (both heights printed); the settings panel holds its toggles inside
 // its frame, pauses the game while it shows (a drag does not walk, time stands still), and a tap
-// outside it closes it. Screenshots go to the out folder.
+// outside it closes it. Under a notched phone's safe-area insets (emulated through CDP) every HUD
+// piece keeps inside the safe rectangle and clear of the others, and the page's own overlays too.
+// Screenshots go to the out folder.
 //   node web/test/layout.check.mjs [--root build/web] [--out build/web-test]
 import fs from 'node:fs';
 import path from 'node:path';
@@ -28,6 +30,11 @@ const SHAPES = [
   { name: 'small', width: 360, height: 640, scale: 2 },
 ];
 const HUNTER_METRES = 1.8; // the hunter's height, feet to head
+// A notched phone's insets in CSS pixels, upright and turned (the notch then on the left).
+const NOTCHED = [
+  { shape: SHAPES[0], insets: { top: 47, right: 0, bottom: 34, left: 0 } },
+  { shape: SHAPES[1], insets: { top: 0, right: 47, bottom: 21, left: 47 } },
+];
 
 let passed = 0;
 let failed = 0;
@@ -202,6 +209,63 @@ try {
       expect(later.time > after.time, 'the game did not resume');
     });
     await context.close();
+  }
+  for (const { shape, insets } of NOTCHED) {
+    await check(`${shape.name} under a notch ${JSON.stringify(insets)}: the HUD keeps inside the safe area, nothing overlaps`, async () => {
+      const { context, page } = await openPage(browser, shape, `${url}?seed=3&stats`);
+      try {
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+        const ratio = await page.evaluate(() => window.lasso.hostSize().width / window.innerWidth);
+        const want = Object.fromEntries(Object.entries(insets).map(([side, css]) => [side, Math.ceil(css * ratio - 1e-6)]));
+        await page.waitForFunction((w) => Object.entries(w).every(([side, v]) => window.lasso.safeArea()[side] === v), want, { timeout: 10000 });
+        await waitFrames(page, 5);
+        await page.screenshot({ path: path.join(options.out, `layout-${shape.name}-notched.png`) });
+        const safe = { x0: insets.left, y0: insets.top, x1: shape.width - insets.right, y1: shape.height - insets.bottom };
+        const inside = (r) => r.x >= safe.x0 - 0.5 && r.y >= safe.y0 - 0.5 && r.x + r.w <= safe.x1 + 0.5 && r.y + r.h <= safe.y1 + 0.5;
+        const pieces = await hudRects(page);
+        for (const name of ['gear', 'money', 'capacity', 'level']) expect(pieces[name], `no ${name} on the HUD: ${JSON.stringify(pieces)}`);
+        for (const [name, r] of Object.entries(pieces)) expect(inside(r), `${name} reaches outside the safe area ${JSON.stringify(safe)}: ${JSON.stringify(r)}`);
+        const names = Object.keys(pieces);
+        for (let i = 0; i < names.length; ++i)
+          for (let j = i + 1; j < names.length; ++j)
+            expect(!overlap(pieces[names[i]], pieces[names[j]]), `${names[i]} overlaps ${names[j]}: ${JSON.stringify(pieces)}`);
+        // The gear sits as far in from the safe area's corner on both sides, as it does from the screen's.
+        const gearGaps = [safe.x1 - (pieces.gear.x + pieces.gear.w), pieces.gear.y - safe.y0];
+        expect(Math.abs(gearGaps[0] - gearGaps[1]) < 1, `the gear is not square in the safe corner: ${JSON.stringify(pieces.gear)}`);
+        // The page's own overlay (the ?stats line) keeps inside it as well.
+        const line = await page.evaluate(() => {
+          const r = document.querySelector('.stats')?.getBoundingClientRect();
+          return r && { x: r.x, y: r.y, w: r.width, h: r.height };
+        });
+        expect(line && inside(line), `the stats line reaches outside the safe area: ${JSON.stringify(line)}`);
+        // The settings: the panel and its buttons inside the safe area, the shade over the whole screen.
+        const gear = pieces.gear;
+        await tap(cdp, page, gear.x + gear.w / 2, gear.y + gear.h / 2);
+        await page.waitForFunction(() => window.lasso.state().paused === true, null, { timeout: 10000 });
+        await waitFrames(page, 20);
+        await page.screenshot({ path: path.join(options.out, `layout-${shape.name}-notched-settings.png`) });
+        const open = await page.evaluate(() => {
+          const height = window.innerHeight;
+          const k = window.innerWidth / window.lasso.hostSize().width;
+          const rect = (e) => ({ x: e.x * k, y: height - (e.y + e.h) * k, w: e.w * k, h: e.h * k });
+          const ui = window.lasso.ui();
+          const frame = ui.find((e) => e.sprite === 'Setting_Panel');
+          const shade = ui.filter((e) => e.kind === 'button' && e.w * k >= window.innerWidth - 0.5 && e.h * k >= height - 0.5);
+          const row = document.querySelector('#panel-buttons') ?? document.querySelector('#export-replay');
+          const r = row && !row.hidden ? row.getBoundingClientRect() : null;
+          return { frame: frame && rect(frame), shades: shade.length, row: r && { x: r.x, y: r.y, w: r.width, h: r.height } };
+        });
+        expect(open.frame && inside(open.frame), `the settings panel reaches outside the safe area: ${JSON.stringify(open.frame)}`);
+        expect(open.shades >= 1, 'nothing covers the whole screen under the open panel');
+        if (open.row) expect(inside(open.row), `the panel's buttons reach outside the safe area: ${JSON.stringify(open.row)}`);
+        // A tap in the notch's band lands on the shade and closes the panel.
+        await tap(cdp, page, insets.left ? insets.left / 2 : shape.width / 2, insets.top ? insets.top / 2 : shape.height - insets.bottom / 2);
+        await page.waitForFunction(() => window.lasso.state().page === null, null, { timeout: 10000 });
+      } finally {
+        await context.close();
+      }
+    });
   }
   await check('the hunter stands about as tall in landscape as in portrait', async () => {
     console.log(`       hunter on screen: portrait ${heights.portrait?.toFixed(1)} px, landscape ${heights.landscape?.toFixed(1)} px, small ${heights.small?.toFixed(1)} px`);
