@@ -42,13 +42,17 @@ interface Boot {
 export async function loadModule(onProgress: Progress): Promise<LassoModule> {
   const boot = (window as unknown as { lassoBoot?: Boot }).lassoBoot;
   if (boot?.wasm) {
+    performance.mark('lasso:script-run'); // the bundle has been evaluated up to the game's start
     const compiled = await boot.wasm;
     let fail: (error: unknown) => void = () => {};
     const failed = new Promise<never>((_, reject) => (fail = reject));
     return Promise.race([
       createLassoModule({
         instantiateWasm: (imports, done) => {
-          WebAssembly.instantiate(compiled, imports).then((instance) => done(instance, compiled), fail);
+          WebAssembly.instantiate(compiled, imports).then((instance) => {
+            performance.mark('lasso:wasm-instantiated');
+            done(instance, compiled);
+          }, fail);
           return {};
         },
         print: (text) => console.log(text),

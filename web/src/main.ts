@@ -349,6 +349,7 @@ function frame(now: number): void {
     decor?.follow(mirror.camera);
     panelButtons.place(ui.elements, ui.cssPerDevicePixel, canvas.getBoundingClientRect().height);
     const t2 = performance.now();
+    if (hook.frames === 0) performance.mark('lasso:first-snapshot');
     renderer.render(mirror.scene, mirror.camera);
     stats.drawn = { calls: renderer.info.render.calls, triangles: renderer.info.render.triangles, ratio: buffer.ratio, width: canvas.width, height: canvas.height };
     views.draw(ui.elements, (id) => ui.nodeOf(id), ui.cssPerDevicePixel);
@@ -411,6 +412,7 @@ async function start(): Promise<void> {
   resize(size);
   const seed = Number(params.get('seed') ?? Date.now() % 2147483647);
   game = new module.Game(size.width, size.height, seed, !save.owner);
+  performance.mark('lasso:game-made');
   // The HUD keeps clear of a notch: the insets now and on every change (a replay plays its own).
   safeArea = new SafeArea(hostPixelsPerCss, (i) => game?.setSafeArea(i.left, i.top, i.right, i.bottom));
   safeArea.update();

@@ -202,7 +202,15 @@ async function firstLoad(browser, url, conditions) {
     out['index.html'] = Math.round(nav.responseEnd);
     return out;
   });
+  // The start's steps after the downloads (marks the page sets), and the first frame.
+  const steps = await page.evaluate(() => {
+    const out = {};
+    for (const m of performance.getEntriesByType('mark')) if (m.name.startsWith('lasso:')) out[m.name.slice(6)] = Math.round(m.startTime);
+    out['first-frame'] = Math.round(window.lasso.delivery().firstTouchableMs);
+    return out;
+  });
   delivery.timing = timing;
+  delivery.steps = steps;
   await context.close();
   expect(errors.length === 0, errors.join('\n'));
   return { ms: delivery.firstTouchableMs, wire, delivery, labels: [...labels], encodings };
@@ -282,44 +290,55 @@ try {
     expect(/<link rel="manifest" href="\.\/manifest\.webmanifest"/.test(html) && /rel="apple-touch-icon"/.test(html), 'index.html links no manifest or touch icon');
   });
 
-  const context = await phoneContext(browser);
-  let page = await context.newPage();
   const errors = [];
-  watch(page, errors);
 
-  await check('an update of the built files is taken on the next visit, with its own wasm', async () => {
+  await check('after a first visit the game reloads and plays offline; an update is taken whole on the next visit, and offline after it', async () => {
+    const context = await phoneContext(browser);
+    let page = await context.newPage();
+    watch(page, errors);
     await page.goto(url + '?seed=3');
     await waitReady(page);
     await page.waitForFunction(() => !!navigator.serviceWorker?.controller, null, { timeout: 20000 });
     expect((await workerVersion(page)) === build.version, 'the worker is not the build\'s version');
+    // Offline: the page comes from the worker's cache and plays.
+    await context.setOffline(true);
+    await page.reload();
+    await waitReady(page);
+    await waitFrames(page, 3);
+    const before = await page.evaluate(() => window.lasso.input().downs);
+    await tap(page, 195, 600);
+    const offline = await page.evaluate(() => ({ downs: window.lasso.input().downs, delivery: window.lasso.delivery() }));
+    expect(offline.downs === before + 1, `a tap offline reached the game ${offline.downs - before} times`);
+    expect(offline.delivery.controlled && offline.delivery.build === build.version, `offline: ${JSON.stringify(offline.delivery)}`);
+    await context.setOffline(false);
+
+    // The server now has the next build; the tab is closed and the game opened again.
     const next = await nextVersion(versionA, path.join(work, 'b'));
     expect(next.version !== build.version, 'the next version has the same version');
     fs.rmSync(current);
     fs.symlinkSync(path.join(work, 'b'), current);
-    // The next visit: the tab closed, the game opened again.
     await page.close();
     page = await context.newPage();
     watch(page, errors);
-    const wasmLoaded = () => page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name.split('/').pop()).filter((n) => n.endsWith('.wasm')));
     await page.goto(url + '?seed=3');
     await waitReady(page);
-    await waitFrames(page, 5);
     const seen = await page.evaluate(() => window.lasso.delivery());
     expect(seen.build === next.version, `the page runs ${seen.build}, not the new ${next.version}`);
-    const loaded = await wasmLoaded();
+    const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name.split('/').pop()).filter((n) => n.endsWith('.wasm')));
     expect(loaded.length === 1 && loaded[0] === next.wasm, `the new page loaded ${loaded.join(', ')}, not ${next.wasm}`);
-    // The new worker takes over and keeps the new version, alone, for the next offline visit.
-    // Headless Chromium under Playwright never starts the worker's update job for the game's page
-    // (the job stays queued; a plain page's update runs): until that is understood the worker's
-    // move is reported, not required. The page above already runs the new version whole.
+    // The new worker installs the new files, takes over and keeps them alone. In headless
+    // Chromium on software GL the update job does not start while the page's renderer is busy
+    // drawing every frame (a page whose frames keep its main thread busy shows the same; an idle
+    // page of the same origin updates at once): the worker's move is reported, not required.
     let worker = null;
-    for (let tries = 0; tries < 8 && worker !== next.version; ++tries) {
-      await page.waitForTimeout(250);
+    for (const until = Date.now() + 3000; worker !== next.version && Date.now() < until; ) {
       worker = await workerVersion(page);
+      if (worker !== next.version) await page.waitForTimeout(100);
     }
     figures.workerUpdated = worker === next.version;
     if (worker !== next.version) {
-      console.log(`       note: the service worker stayed on ${worker} (the update job did not run in this browser)`);
+      console.log(`       note: the service worker stayed on ${worker} (the update job did not start in this browser)`);
+      await context.close();
       return;
     }
     const caches = await page.evaluate(() => caches.keys());
@@ -327,49 +346,33 @@ try {
     await context.setOffline(true);
     await page.reload();
     await waitReady(page);
-    await waitFrames(page, 5);
-    const offline = await page.evaluate(() => window.lasso.delivery().build);
-    expect(offline === next.version, `offline after the update the page runs ${offline}`);
-    await context.setOffline(false);
-  });
-  await context.close();
-  fs.rmSync(current);
-  fs.symlinkSync(versionA, current);
-
-  await check('after a first visit the game reloads and plays offline', async () => {
-    // (A context of its own: Playwright's offline switch can leave a worker's later fetches stuck.)
-    const context = await phoneContext(browser);
-    const page = await context.newPage();
-    watch(page, errors);
-    await page.goto(url + '?seed=3');
-    await waitReady(page);
-    await page.waitForFunction(() => !!navigator.serviceWorker?.controller, null, { timeout: 20000 });
-    expect((await workerVersion(page)) === build.version, 'the worker is not the build\'s version');
-    await context.setOffline(true);
-    await page.reload();
-    await waitReady(page);
-    await waitFrames(page, 20);
-    const before = await page.evaluate(() => window.lasso.input().downs);
-    await tap(page, 195, 600);
-    const after = await page.evaluate(() => ({ downs: window.lasso.input().downs, delivery: window.lasso.delivery() }));
-    expect(after.downs === before + 1, `a tap offline reached the game ${after.downs - before} times`);
-    expect(after.delivery.controlled && after.delivery.build === build.version, `offline: ${JSON.stringify(after.delivery)}`);
+    await waitFrames(page, 3);
+    const after = await page.evaluate(() => window.lasso.delivery().build);
+    expect(after === next.version, `offline after the update the page runs ${after}`);
     await context.close();
+  }).finally(() => {
+    fs.rmSync(current);
+    fs.symlinkSync(versionA, current);
   });
 
-
-  await check('a save exported from one browser imports into a fresh one; a bad file or a second tab is refused', async () => {
+  await check('a save exported from one browser imports into a fresh one; a bad file or a second tab is refused; persistent storage is asked once there are earnings', async () => {
+    // ?ratio=0.5: these pages need frames, not pictures.
     const first = await phoneContext(browser, { acceptDownloads: true });
     const a = await first.newPage();
     watch(a, errors);
-    await a.goto(url + '?nosw&seed=5');
+    await a.goto(url + '?nosw&seed=5&ratio=0.5');
     await waitReady(a);
-    await waitFrames(a, 5);
+    // The page looks for progress every 30 frames: past one look, nothing is asked yet.
+    await a.waitForFunction(() => window.lasso.frames >= 31, null, { timeout: 30000 });
+    expect((await a.evaluate(() => window.lasso.delivery().persisted)) === null, 'persist() was asked before any progress');
     const keys = await a.evaluate(() => window.lasso.keys());
     await a.evaluate((cash) => {
       window.lasso.setStoreInt(cash, 4321);
       window.lasso.setStoreInt('trial/marker', 77);
+      window.lasso.setStoreInt('#SAVE_KEY#_Stats_CashEarned', 12);
     }, keys.cash);
+    await a.waitForFunction(() => window.lasso.delivery().persisted !== null, null, { timeout: 15000 });
+    figures.persisted = await a.evaluate(() => window.lasso.delivery().persisted);
     await openSettings(a);
     const [download] = await Promise.all([a.waitForEvent('download'), a.click('#export-save')]);
     expect(/^lasso-ranch-\d{4}-\d\d-\d\dT\d\d-\d\d-\d\d\.save\.json$/.test(download.suggestedFilename()), `the save is named ${download.suggestedFilename()}`);
@@ -384,7 +387,7 @@ try {
     const fresh = await phoneContext(browser);
     const b = await fresh.newPage();
     watch(b, errors);
-    await b.goto(url + '?nosw&seed=6');
+    await b.goto(url + '?nosw&seed=6&ratio=0.5');
     await waitReady(b);
     expect((await b.evaluate((k) => window.lasso.getStoreInt(k, -1), 'trial/marker')) === -1, 'the fresh browser already has the marker');
     const garbage = path.join(options.out, 'delivery.garbage.json');
@@ -398,7 +401,7 @@ try {
       let target = b;
       if (r.secondTab) {
         target = await fresh.newPage();
-        await target.goto(url + '?nosw&seed=7');
+        await target.goto(url + '?nosw&seed=7&ratio=0.5');
         await waitReady(target);
         expect(await target.evaluate(() => window.lasso.storeReadCopy()), 'the second tab owns the save');
       }
@@ -417,23 +420,9 @@ try {
     await chooser.setFiles(file);
     await reloaded;
     await waitReady(b);
-    await waitFrames(b, 5);
     const after = await b.evaluate((cash) => ({ cash: window.lasso.getStoreInt(cash, -1), marker: window.lasso.getStoreInt('trial/marker', -1) }), keys.cash);
     expect(after.marker === 77 && after.cash === 4321, `after the import: ${JSON.stringify(after)}`);
     await fresh.close();
-  });
-
-  await check('persistent storage is asked for once the ranch has earned money, not before', async () => {
-    const c = await phoneContext(browser);
-    const p = await c.newPage();
-    await p.goto(url + '?nosw&seed=8');
-    await waitReady(p);
-    await waitFrames(p, 40);
-    expect((await p.evaluate(() => window.lasso.delivery().persisted)) === null, 'persist() was asked before any progress');
-    await p.evaluate(() => window.lasso.setStoreInt('#SAVE_KEY#_Stats_CashEarned', 12));
-    await p.waitForFunction(() => window.lasso.delivery().persisted !== null, null, { timeout: 15000 });
-    figures.persisted = await p.evaluate(() => window.lasso.delivery().persisted);
-    await c.close();
   });
 
   await check('first touchable frame on a 1.6 Mbit/s, 150 ms link and on loopback (printed)', async () => {
@@ -443,7 +432,9 @@ try {
     console.log(`       first touchable frame: ${figures.firstTouchable.slowMs} ms throttled (target 1500), ${figures.firstTouchable.loopbackMs} ms loopback (target 300)`);
     console.log(`       on the wire: ${slow.wire} bytes throttled; encodings ${JSON.stringify(slow.encodings)}`);
     console.log(`       files in (ms): throttled ${JSON.stringify(slow.delivery.timing)}; loopback ${JSON.stringify(loopback.delivery.timing)}`);
+    console.log(`       start's steps (ms): throttled ${JSON.stringify(slow.delivery.steps)}; loopback ${JSON.stringify(loopback.delivery.steps)}`);
     figures.firstTouchable.timing = { slow: slow.delivery.timing, loopback: loopback.delivery.timing };
+    figures.firstTouchable.steps = { slow: slow.delivery.steps, loopback: loopback.delivery.steps };
     for (const run of [slow, loopback]) {
       expect(run.delivery.total === build.files.reduce((n, f) => n + f.bytes, 0) && run.delivery.loaded === run.delivery.total,
         `the bar counted ${run.delivery.loaded} of ${run.delivery.total} bytes`);
