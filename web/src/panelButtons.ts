@@ -5,6 +5,7 @@
 import type { Game } from '@module/lasso.mjs';
 import type { UiElement } from './changes';
 import { exportReplay, exportSave, importSave } from './savefile';
+import './panelButtons.css';
 
 export interface PanelButtonsHost {
   game(): Game | undefined;
@@ -32,18 +33,11 @@ export class PanelButtons {
 
   constructor(private readonly host: PanelButtonsHost) {
     this.row.id = 'panel-buttons';
-    this.row.hidden = true;
-    // The row's layout; its look (the buttons' colours, the message's) is the style sheet's.
-    // (display is set with `hidden`: an inline display would show a hidden row.)
-    Object.assign(this.row.style, { position: 'fixed', display: 'none', flexWrap: 'wrap', gap: '6px', zIndex: '20' });
-    for (const b of [this.exportReplayButton, this.exportSaveButton, this.importSaveButton]) {
-      b.className = 'panel-button';
-      Object.assign(b.style, { position: 'static', flex: '1 1 0', minWidth: '0' });
-    }
+    this.row.hidden = true; // its layout and look: panelButtons.css
+    for (const b of [this.exportReplayButton, this.exportSaveButton, this.importSaveButton]) b.className = 'panel-button';
     this.message.id = 'save-message';
     this.message.setAttribute('role', 'alert');
     this.message.hidden = true;
-    Object.assign(this.message.style, { flexBasis: '100%' });
     this.picker.type = 'file';
     this.picker.accept = '.json,application/json';
     this.picker.hidden = true;
@@ -88,7 +82,6 @@ export class PanelButtons {
     const game = this.host.game();
     const panel = game && !game.isReplay() ? elements.find((e) => e.sprite === 'Setting_Panel') : undefined;
     this.row.hidden = !panel;
-    this.row.style.display = panel ? 'flex' : 'none';
     if (!panel) {
       if (this.shownAt) this.message.hidden = true; // a closed panel forgets the last refusal
       this.shownAt = '';
