@@ -3,7 +3,7 @@
 // has the game plays on a copy of the save, says so, and reloads to take the save over once the
 // other tab has closed. URL options: ?seed=N, ?probes=N (a field of test models),
 // ?stats (frame timings and draw figures on screen), ?ratio=N (draws at N pixels a CSS pixel
-// instead of adapting), ?decor=0 (no scenery props), ?replay=URL (plays a replay file in the page, on a store of
+// instead of adapting), ?decor=0 (no scenery props; the props are built on the second frame), ?replay=URL (plays a replay file in the page, on a store of
 // its own: the save is never touched), ?autopilot[=tutorial|exit|N] (the game plays itself, to
 // the end of the tutorial, the world exit (the default) or level N), &fast=N (N frames of 1/60 s
 // of game time, or of a replay's recorded frames, per animation frame).
@@ -263,6 +263,7 @@ const buffer = new DrawingBuffer((width, height) => renderer.setSize(width, heig
 const mirror = new SceneMirror();
 const extras = new WorldExtras(mirror.scene);
 let decor: Decor | null = null; // made when the game can tell its places (none with ?decor=0)
+let makeDecor: (() => void) | null = null; // the scenery waits for the first frame: it is no part of the start
 const sound = new SoundPlayer();
 const vibrationLog: number[] = [];
 // Browsers let audio start only from a gesture: the first touch (or click, or key) unlocks it.
@@ -298,6 +299,10 @@ let probes = Math.max(0, Number(params.get('probes') ?? 0) | 0);
 function frame(now: number): void {
   if (!running || !game) return;
   try {
+    if (makeDecor && hook.frames >= 1) {
+      makeDecor();
+      makeDecor = null;
+    }
     const dt = lastTime === undefined ? 0 : (now - lastTime) / 1000;
     const interval = lastTime === undefined ? 0 : now - lastTime;
     lastTime = now;
@@ -380,6 +385,12 @@ replayNotice.id = 'replay-notice';
 replayNotice.hidden = true;
 document.body.append(replayNotice);
 
+// The scenery needs the game's places; it is built on the second frame, once a first is drawn.
+function planDecor(made: Game): void {
+  if (params.get('decor') === '0') return;
+  makeDecor = () => (decor = new Decor(mirror.scene, placePoints(JSON.parse(made.placesJson()))));
+}
+
 function showReplayProgress(): void {
   const status = game ? JSON.parse(game.replayStatusJson()) : null;
   if (!status) return;
@@ -394,7 +405,7 @@ async function startReplay(url: string): Promise<void> {
   module = await loadModule(showProgress);
   resize(measureHost(canvas));
   game = new module.Game(text);
-  if (params.get('decor') !== '0') decor = new Decor(mirror.scene, placePoints(JSON.parse(game.placesJson())));
+  planDecor(game);
   replayNotice.hidden = false;
   showReplayProgress();
   loading.hidden = true;
@@ -416,7 +427,7 @@ async function start(): Promise<void> {
   // The HUD keeps clear of a notch: the insets now and on every change (a replay plays its own).
   safeArea = new SafeArea(hostPixelsPerCss, (i) => game?.setSafeArea(i.left, i.top, i.right, i.bottom));
   safeArea.update();
-  if (params.get('decor') !== '0') decor = new Decor(mirror.scene, placePoints(JSON.parse(game.placesJson())));
+  planDecor(game);
   if (!save.owner) {
     // Nothing done here is kept, so once the save is free this tab starts again on it.
     elsewhere.hidden = false;
