@@ -31,7 +31,8 @@ export class Delivery {
       navigator.serviceWorker.register('./sw.js', { scope: './' }).then(
         (registration) => {
           this.worker = 'registered';
-          // A known worker is not checked again by register(): ask for a newer sw.js each visit.
+          // A known worker is not checked again by register(): the page's bootstrap (index.html)
+          // asks for a newer sw.js at the start of every visit and whenever the page is hidden.
           if (registration.active) registration.update().catch(() => {});
         },
         (error: unknown) => {
