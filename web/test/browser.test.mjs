@@ -11,32 +11,21 @@
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 
 import { chromium } from 'playwright-core';
 
 import { startServer } from '../scripts/serve.mjs';
+import { Checks, expect, NOISE, PHONE, parseOptions, phoneContext, repo, tap, touch, waitFrames, waitReady, watch as watchInto } from './harness.mjs';
 import { decodePng } from './png.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, '../..');
-const options = { root: path.join(repo, 'build/web'), out: path.join(repo, 'build/web-test'), chromium: '/usr/bin/chromium', only: '', ranchsim: '' };
-for (let i = 2; i < process.argv.length; ++i) {
-  const key = process.argv[i].replace(/^--/, '');
-  if (!(key in options)) throw new Error(`unknown argument ${process.argv[i]}`);
-  options[key] = key === 'only' ? process.argv[++i] : path.resolve(process.argv[++i]);
-}
+const options = parseOptions({ chromium: '/usr/bin/chromium', ranchsim: '' });
+const checks = new Checks('browser', options.only);
+const check = checks.check.bind(checks);
 
-const PHONE = { width: 390, height: 844, scale: 3 };
 // Host pixels per CSS pixel on the phone: the host's screen is capped at 2 device pixels a CSS pixel.
 const HOST = Math.min(PHONE.scale, 2);
 // Frames the frame-time figures are taken over: enough for a steady mean on a slow machine.
 const TIMED_FRAMES = 180;
-// Known noise: a browser asking for /favicon.ico, SwiftShader's read-back warnings.
-const NOISE = [/favicon\.ico/, /GPU stall due to ReadPixels/];
-
-let passed = 0;
-let failed = 0;
 const consoleErrors = [];
 const figures = {};
 // The save's trials: counts and times, apart from the frame-time figures.
@@ -44,58 +33,8 @@ const saveFigures = {};
 // The autopilot's first sale in the page.
 const replayFigures = {};
 
-async function check(name, body) {
-  if (options.only && !options.only.split('|').some((words) => name.includes(words))) return;
-  const start = Date.now();
-  const took = () => `(${((Date.now() - start) / 1000).toFixed(1)} s)`;
-  try {
-    await body();
-    ++passed;
-    console.log(`  ok   ${name} ${took()}`);
-  } catch (error) {
-    ++failed;
-    console.log(`  FAIL ${name} ${took()}\n       ${String(error?.message ?? error).split('\n').join('\n       ')}`);
-  }
-}
-
-function expect(condition, message) {
-  if (!condition) throw new Error(message);
-}
-
 function watch(page) {
-  page.on('console', (message) => {
-    if (message.type() !== 'error') return;
-    const text = message.text();
-    if (NOISE.some((n) => n.test(text))) return;
-    consoleErrors.push(`console: ${text}`);
-  });
-  page.on('pageerror', (error) => consoleErrors.push(`page error: ${error.message}`));
-  page.on('requestfailed', (request) => {
-    if (!NOISE.some((n) => n.test(request.url()))) consoleErrors.push(`request failed: ${request.url()}`);
-  });
-}
-
-async function waitReady(page) {
-  await page.waitForFunction(() => window.lasso && (window.lasso.ready || window.lasso.error), null, { timeout: 30000 });
-  const error = await page.evaluate(() => window.lasso.error);
-  expect(!error, `the page shows an error: ${error}`);
-}
-
-// A fresh browser context the size and kind of the phone the game is played on.
-function phoneContext(browser) {
-  return browser.newContext({
-    viewport: { width: PHONE.width, height: PHONE.height },
-    deviceScaleFactor: PHONE.scale,
-    isMobile: true,
-    hasTouch: true,
-  });
-}
-
-async function waitFrames(page, count, timeout = 30000) {
-  const start = await page.evaluate(() => window.lasso.frames);
-  await page.waitForFunction((n) => window.lasso.frames >= n || window.lasso.error, start + count, { timeout });
-  const error = await page.evaluate(() => window.lasso.error);
-  expect(!error, `the page shows an error: ${error}`);
+  watchInto(page, consoleErrors);
 }
 
 // Samples a grid of the screenshot: not one flat colour, grass in the lower half and, on the
@@ -120,13 +59,6 @@ async function screenshot(page, name) {
   return decodePng(buffer);
 }
 
-async function touch(cdp, type, points) {
-  await cdp.send('Input.dispatchTouchEvent', {
-    type,
-    touchPoints: points.map(([x, y], id) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 })),
-  });
-}
-
 // A UI element of the host's last snapshot by sprite name, with its rect in CSS pixels from the top left.
 async function uiElement(page, sprite) {
   return page.evaluate(([name, scale, height]) => {
@@ -134,13 +66,6 @@ async function uiElement(page, sprite) {
     if (!e) return null;
     return { ...e, cssX: e.x / scale, cssY: height - (e.y + e.h) / scale, cssW: e.w / scale, cssH: e.h / scale };
   }, [sprite, HOST, PHONE.height]);
-}
-
-async function tap(cdp, page, x, y) {
-  await touch(cdp, 'touchStart', [[x, y]]);
-  await waitFrames(page, 2);
-  await touch(cdp, 'touchEnd', []);
-  await waitFrames(page, 2);
 }
 
 // The game as the next frame leaves it (one round trip: the page waits for the frame itself).
@@ -1303,12 +1228,10 @@ async function main() {
   }
   fs.writeFileSync(path.join(options.out, 'figures.json'), JSON.stringify({ ...figures, ...saveFigures, ...replayFigures }, null, 2) + '\n');
   console.log(`browser: screenshots and figures in ${path.relative(process.cwd(), options.out) || '.'}`);
-  console.log(`browser: ${passed} passed, ${failed} failed`);
-  process.exitCode = failed ? 1 : 0;
+  checks.finish();
 }
 
 main().catch((error) => {
   console.log(`browser: setup failed: ${error?.stack ?? error}`);
-  console.log(`browser: ${passed} passed, ${failed + 1} failed`);
-  process.exitCode = 1;
+  checks.finish(1);
 });

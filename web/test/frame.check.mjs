@@ -4,63 +4,22 @@
 //   node web/test/frame.check.mjs [--root build/web] [--out build/web-test] [--chromium PATH]
 import fs from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { pathToFileURL } from 'node:url';
 
 import { chromium } from 'playwright-core';
 import { transformWithOxc } from 'vite';
 
 import { startServer } from '../scripts/serve.mjs';
+import { Checks, expect, NOISE, PHONE, phoneContext, parseOptions, repo, waitFrames, waitReady } from './harness.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, '../..');
-const options = { root: path.join(repo, 'build/web'), out: path.join(repo, 'build/web-test'), chromium: '/usr/bin/chromium' };
-for (let i = 2; i < process.argv.length; ++i) {
-  const key = process.argv[i].replace(/^--/, '');
-  if (!(key in options)) throw new Error(`unknown argument ${process.argv[i]}`);
-  options[key] = path.resolve(process.argv[++i]);
-}
+const options = parseOptions({ chromium: '/usr/bin/chromium' });
+const checks = new Checks('frame', options.only);
+const check = checks.check.bind(checks);
 
-const PHONE = { width: 390, height: 844, scale: 3 };
 const MAX_CALLS = 150;
-const NOISE = [/favicon\.ico/, /GPU stall due to ReadPixels/];
 
-let passed = 0;
-let failed = 0;
 const figures = {};
 
-async function check(name, body) {
-  const start = Date.now();
-  const took = () => `(${((Date.now() - start) / 1000).toFixed(1)} s)`;
-  try {
-    await body();
-    ++passed;
-    console.log(`  ok   ${name} ${took()}`);
-  } catch (error) {
-    ++failed;
-    console.log(`  FAIL ${name} ${took()}\n       ${String(error?.message ?? error).split('\n').join('\n       ')}`);
-  }
-}
-
-function expect(condition, message) {
-  if (!condition) throw new Error(message);
-}
-
-function phoneContext(browser) {
-  return browser.newContext({ viewport: { width: PHONE.width, height: PHONE.height }, deviceScaleFactor: PHONE.scale, isMobile: true, hasTouch: true });
-}
-
-async function waitReady(page) {
-  await page.waitForFunction(() => window.lasso && (window.lasso.ready || window.lasso.error), null, { timeout: 30000 });
-  const error = await page.evaluate(() => window.lasso.error);
-  expect(!error, `the page shows an error: ${error}`);
-}
-
-async function waitFrames(page, count, timeout = 30000) {
-  const start = await page.evaluate(() => window.lasso.frames);
-  await page.waitForFunction((n) => window.lasso.frames >= n || window.lasso.error, start + count, { timeout });
-}
-
-// Frame rate and render time over `frames` frames, with the last frame's draw figures.
 async function measure(page, frames = 60) {
   await page.evaluate(() => window.lasso.resetStats());
   await waitFrames(page, frames, 60000);
@@ -251,7 +210,6 @@ async function browserChecks(url) {
   }
 }
 
-fs.mkdirSync(options.out, { recursive: true });
 await adapterChecks();
 const { server, url } = await startServer({ root: options.root, host: '127.0.0.1', port: 0 });
 try {
@@ -261,5 +219,4 @@ try {
 }
 console.log('frame figures:');
 for (const [name, value] of Object.entries(figures)) console.log(`  ${name}: ${typeof value === 'string' ? value : JSON.stringify(value)}`);
-console.log(`frame: ${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+checks.finish();

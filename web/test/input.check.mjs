@@ -3,45 +3,16 @@
 // a catch, an unload, a pasture unlock and a collected payment ask the page for their sounds, and
 // the catch and the unlock for a vibration only while the vibration setting is on.
 //   node web/test/input.check.mjs [--root build/web] [--out build/web-test] [--chromium PATH]
-import fs from 'node:fs';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-
 import { chromium } from 'playwright-core';
 
 import { startServer } from '../scripts/serve.mjs';
+import { Checks, expect, parseOptions, phoneContext, waitReady } from './harness.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, '../..');
-const options = { root: path.join(repo, 'build/web'), out: path.join(repo, 'build/web-test'), chromium: '/usr/bin/chromium' };
-for (let i = 2; i < process.argv.length; ++i) {
-  const key = process.argv[i].replace(/^--/, '');
-  if (!(key in options)) throw new Error(`unknown argument ${process.argv[i]}`);
-  options[key] = path.resolve(process.argv[++i]);
-}
+const options = parseOptions({ chromium: '/usr/bin/chromium' });
+const checks = new Checks('input', options.only);
+const check = checks.check.bind(checks);
 
-let passed = 0;
-let failed = 0;
-
-async function check(name, body) {
-  const start = Date.now();
-  const took = () => `(${((Date.now() - start) / 1000).toFixed(1)} s)`;
-  try {
-    await body();
-    ++passed;
-    console.log(`  ok   ${name} ${took()}`);
-  } catch (error) {
-    ++failed;
-    console.log(`  FAIL ${name} ${took()}\n       ${String(error?.message ?? error).split('\n').join('\n       ')}`);
-  }
-}
-
-function expect(condition, message) {
-  if (!condition) throw new Error(message);
-}
-
-const phone = (browser) =>
-  browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+const phone = (browser) => phoneContext(browser);
 const desktop = (browser) => browser.newContext({ viewport: { width: 1000, height: 700 }, deviceScaleFactor: 1 });
 
 // navigator.vibrate recording its calls, and a gamepad whose left stick the test sets.
@@ -67,12 +38,6 @@ async function open(context, url, store = {}) {
   }
   await page.waitForFunction(() => window.lasso.frames > 5 && window.lasso.state().player);
   return page;
-}
-
-async function waitReady(page) {
-  await page.waitForFunction(() => window.lasso && (window.lasso.ready || window.lasso.error), null, { timeout: 30000 });
-  const error = await page.evaluate(() => window.lasso.error);
-  expect(!error, `the page shows an error: ${error}`);
 }
 
 // Runs steer() and returns how far the hunter moved on screen (CSS pixels: x right, y down).
@@ -129,7 +94,6 @@ async function catchACow(page, seconds) {
 const audible = (page) => page.evaluate(() => window.lasso.sounds().filter((s) => s.audible).map((s) => s.clip));
 
 async function main() {
-  fs.mkdirSync(options.out, { recursive: true });
   const { server, url } = await startServer({ root: options.root, host: '127.0.0.1', port: 0 });
   const browser = await chromium.launch({ executablePath: options.chromium, headless: true, args: ['--enable-unsafe-swiftshader'] });
   try {
@@ -268,8 +232,7 @@ async function main() {
     await browser.close();
     server.close();
   }
-  console.log(`input: ${passed} passed, ${failed} failed`);
-  process.exit(failed ? 1 : 0);
+  checks.finish();
 }
 
 main().catch((error) => {

@@ -7,22 +7,16 @@
 // piece keeps inside the safe rectangle and clear of the others, and the page's own overlays too.
 // Screenshots go to the out folder.
 //   node web/test/layout.check.mjs [--root build/web] [--out build/web-test]
-import fs from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 
 import { chromium } from 'playwright-core';
 
 import { startServer } from '../scripts/serve.mjs';
+import { Checks, expect, phoneContext, parseOptions, tap, touch, waitFrames, waitReady } from './harness.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, '../..');
-const options = { root: path.join(repo, 'build/web'), out: path.join(repo, 'build/web-test') };
-for (let i = 2; i < process.argv.length; ++i) {
-  const key = process.argv[i].replace(/^--/, '');
-  if (!(key in options)) throw new Error(`unknown argument ${process.argv[i]}`);
-  options[key] = path.resolve(process.argv[++i]);
-}
+const options = parseOptions();
+const checks = new Checks('layout', options.only);
+const check = checks.check.bind(checks);
 
 const SHAPES = [
   { name: 'portrait', width: 390, height: 844, scale: 3 },
@@ -35,51 +29,6 @@ const NOTCHED = [
   { shape: SHAPES[0], insets: { top: 47, right: 0, bottom: 34, left: 0 } },
   { shape: SHAPES[1], insets: { top: 0, right: 47, bottom: 21, left: 47 } },
 ];
-
-let passed = 0;
-let failed = 0;
-
-async function check(name, body) {
-  const start = Date.now();
-  const took = () => `(${((Date.now() - start) / 1000).toFixed(1)} s)`;
-  try {
-    await body();
-    ++passed;
-    console.log(`  ok   ${name} ${took()}`);
-  } catch (error) {
-    ++failed;
-    console.log(`  FAIL ${name} ${took()}\n       ${String(error?.message ?? error).split('\n').join('\n       ')}`);
-  }
-}
-
-function expect(condition, message) {
-  if (!condition) throw new Error(message);
-}
-
-async function waitReady(page) {
-  await page.waitForFunction(() => window.lasso && (window.lasso.ready || window.lasso.error), null, { timeout: 30000 });
-  const error = await page.evaluate(() => window.lasso.error);
-  expect(!error, `the page shows an error: ${error}`);
-}
-
-async function waitFrames(page, count) {
-  const start = await page.evaluate(() => window.lasso.frames);
-  await page.waitForFunction((n) => window.lasso.frames >= n || window.lasso.error, start + count, { timeout: 30000 });
-}
-
-async function touch(cdp, type, points) {
-  await cdp.send('Input.dispatchTouchEvent', {
-    type,
-    touchPoints: points.map(([x, y], id) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 })),
-  });
-}
-
-async function tap(cdp, page, x, y) {
-  await touch(cdp, 'touchStart', [[x, y]]);
-  await waitFrames(page, 2);
-  await touch(cdp, 'touchEnd', []);
-  await waitFrames(page, 2);
-}
 
 // The HUD pieces that stay put on the screen, as CSS rects from the top left: the gear, the money
 // and capacity pills and the level counter (the pill nearest the top-left corner; the world exit's
@@ -117,12 +66,7 @@ async function hunterHeight(page) {
 }
 
 async function openPage(browser, shape, url) {
-  const context = await browser.newContext({
-    viewport: { width: shape.width, height: shape.height },
-    deviceScaleFactor: shape.scale,
-    isMobile: true,
-    hasTouch: true,
-  });
+  const context = await phoneContext(browser, shape);
   const page = await context.newPage();
   await page.goto(url);
   await waitReady(page);
@@ -134,7 +78,6 @@ async function openPage(browser, shape, url) {
   return { context, page };
 }
 
-fs.mkdirSync(options.out, { recursive: true });
 const { server, url } = await startServer({ root: options.root, port: 0 });
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--enable-unsafe-swiftshader'] });
 const heights = {};
@@ -277,5 +220,4 @@ try {
   await browser.close();
   server.close();
 }
-console.log(`layout: ${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+checks.finish();
