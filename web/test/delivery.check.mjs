@@ -8,89 +8,36 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 
 import { chromium } from 'playwright-core';
 
 import { finishBuild } from '../scripts/postbuild.mjs';
 import { startServer } from '../scripts/serve.mjs';
+import { Checks, expect, PHONE, parseOptions, phoneContext, tap as tapOn, waitFrames, waitReady, watch as watchInto } from './harness.mjs';
 import { decodePng } from './png.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, '../..');
-const options = { root: path.join(repo, 'build/web'), out: path.join(repo, 'build/web-test') };
-for (let i = 2; i < process.argv.length; ++i) {
-  const key = process.argv[i].replace(/^--/, '');
-  if (!(key in options)) throw new Error(`unknown argument ${process.argv[i]}`);
-  options[key] = path.resolve(process.argv[++i]);
-}
-fs.mkdirSync(options.out, { recursive: true });
+const options = parseOptions();
+const checks = new Checks('delivery', options.only);
+const check = checks.check.bind(checks);
 
-const PHONE = { width: 390, height: 844, scale: 3 };
 // The slow link the first load is measured on: 1.6 Mbit/s down, 150 ms latency.
 const SLOW = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 };
 // Bounds far above the targets (1.5 s slow, 0.3 s loopback): they catch a load that broke (a
 // second download, a lost wasm), not a slow machine; the figures are printed either way.
 const SLOW_BOUND_MS = 12000;
 const LOOPBACK_BOUND_MS = 6000;
-const NOISE = [/favicon\.ico/, /GPU stall due to ReadPixels/];
 
-let passed = 0;
-let failed = 0;
 const figures = {};
 
-async function check(name, body) {
-  const start = Date.now();
-  const took = () => `(${((Date.now() - start) / 1000).toFixed(1)} s)`;
-  try {
-    await body();
-    ++passed;
-    console.log(`  ok   ${name} ${took()}`);
-  } catch (error) {
-    ++failed;
-    console.log(`  FAIL ${name} ${took()}\n       ${String(error?.message ?? error).split('\n').join('\n       ')}`);
-  }
-}
-
-function expect(condition, message) {
-  if (!condition) throw new Error(message);
-}
-
-function phoneContext(browser, extra = {}) {
-  return browser.newContext({
-    viewport: { width: PHONE.width, height: PHONE.height },
-    deviceScaleFactor: PHONE.scale,
-    isMobile: true,
-    hasTouch: true,
-    ...extra,
-  });
-}
-
+// The page's errors; failed requests are expected while a check is offline.
 function watch(page, errors) {
-  page.on('console', (m) => m.type() === 'error' && !NOISE.some((n) => n.test(m.text())) && errors.push(`console: ${m.text()}`));
-  page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
-}
-
-async function waitReady(page, timeout = 30000) {
-  await page.waitForFunction(() => window.lasso && (window.lasso.ready || window.lasso.error), null, { timeout });
-  const error = await page.evaluate(() => window.lasso.error);
-  expect(!error, `the page shows an error: ${error}`);
-}
-
-async function waitFrames(page, count) {
-  const start = await page.evaluate(() => window.lasso.frames);
-  await page.waitForFunction((n) => window.lasso.frames >= n || window.lasso.error, start + count, { timeout: 30000 });
-  const error = await page.evaluate(() => window.lasso.error);
-  expect(!error, `the page shows an error: ${error}`);
+  watchInto(page, errors, { requests: false });
 }
 
 async function tap(page, x, y) {
   const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 0, radiusX: 4, radiusY: 4, force: 1 }] });
-  await waitFrames(page, 2);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await waitFrames(page, 2);
+  await tapOn(cdp, page, x, y);
   await cdp.detach();
 }
 
@@ -223,6 +170,7 @@ const versionA = path.join(work, 'a');
 fs.cpSync(options.root, versionA, { recursive: true, preserveTimestamps: true });
 fs.symlinkSync(versionA, current);
 const { server, url } = await startServer({ root: current, port: 0 });
+let setupFailed = 0; // a failure outside any check
 const build = built();
 
 try {
@@ -357,7 +305,7 @@ try {
 
   await check('a save exported from one browser imports into a fresh one; a bad file or a second tab is refused; persistent storage is asked once there are earnings', async () => {
     // ?ratio=0.5: these pages need frames, not pictures.
-    const first = await phoneContext(browser, { acceptDownloads: true });
+    const first = await phoneContext(browser, PHONE, { acceptDownloads: true });
     const a = await first.newPage();
     watch(a, errors);
     await a.goto(url + '?nosw&seed=5&ratio=0.5');
@@ -450,7 +398,7 @@ try {
 
   expect(errors.length === 0, errors.join('\n'));
 } catch (error) {
-  ++failed;
+  setupFailed = 1;
   console.log(`  FAIL ${error?.message ?? error}`);
 } finally {
   fs.writeFileSync(path.join(options.out, 'delivery-figures.json'), JSON.stringify(figures, null, 2) + '\n');
@@ -459,5 +407,4 @@ try {
   fs.rmSync(work, { recursive: true, force: true });
 }
 
-console.log(`delivery: ${passed} passed, ${failed} failed`);
-process.exit(failed > 0 ? 1 : 0);
+checks.finish(setupFailed);

@@ -80,13 +80,16 @@ export function phoneContext(browser, shape = PHONE, extra = {}) {
   });
 }
 
-/** Collects the page's console errors, page errors and failed requests (known noise aside). */
-export function watch(page, errors) {
+/**
+ * Collects the page's console errors, page errors and (unless `requests` is false: checks that go
+ * offline on purpose) failed requests, known noise aside.
+ */
+export function watch(page, errors, { requests = true } = {}) {
   page.on('console', (message) => {
     if (message.type() === 'error' && !NOISE.some((n) => n.test(message.text()))) errors.push(`console: ${message.text()}`);
   });
   page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
-  page.on('requestfailed', (request) => {
+  if (requests) page.on('requestfailed', (request) => {
     if (!NOISE.some((n) => n.test(request.url()))) errors.push(`request failed: ${request.url()}`);
   });
 }
