@@ -1,6 +1,8 @@
 #include "progression/settings/Setting.h"
 
 #include "core/data/SavedBool.h"
+#include "core/events/GameEventsManager.h"
+#include "core/events/OpenLevelUpPageEvent.h"
 #include "core/game/GameManager.h"
 #include "engine/anim/Animation.h"
 #include "engine/app/Application.h"
@@ -100,6 +102,27 @@ void Setting::Awake()
     RefreshSoundIcon();
     RefreshFrameTime();
     ApplySound(scene());
+}
+
+void Setting::Start()
+{
+    // A scene without the game's channels (a bare panel) has no level-up page to make way for.
+    const GameEventsManager* events = GameEventsManager::Instance();
+    if (!events || !events->openLevelUpPageEvent) return;
+    OpenLevelUpPageEvent::Register(OpenLevelUpPageEvent::Callback::Bind<&Setting::OnLevelUpPageOpening>(this));
+    registered_ = true;
+}
+
+void Setting::OnDestroy()
+{
+    if (!registered_) return;
+    OpenLevelUpPageEvent::UnRegister(OpenLevelUpPageEvent::Callback::Bind<&Setting::OnLevelUpPageOpening>(this));
+    registered_ = false;
+}
+
+void Setting::OnLevelUpPageOpening(AnimalInfo* /*info*/)
+{
+    if (IsPanelShown()) OnCloseClicked();
 }
 
 void Setting::RefreshVibrationIcon() const { ShowIcon(VibrationIcon, vibrationInfo, IsVibratingValid(app().store())); }

@@ -10,7 +10,9 @@
 // While the panel shows, the game is paused: the world stands still (no physics steps, game time
 // and frame time stop) and only the panel's own clips run, on real time. A shade over the screen
 // under the panel takes every touch outside it, and a tap there closes the panel as its close
-// button does.
+// button does. A page that opens on its own while the panel shows (the level-up page, a moment
+// after a pad is paid) closes the panel first: that page's clips and its OK button run on game
+// time, so under a paused game it would never let the player out.
 //
 // A third toggle shows the frame-time overlay: its object is active exactly while the setting is
 // on. That setting is stored like the game's own keys, under the save prefix ("ShowFrameTime",
@@ -18,6 +20,8 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+
+class AnimalInfo;
 
 namespace engine {
 class Animation;
@@ -75,9 +79,14 @@ public:
     void SetFrameTimeDisplay(engine::GameObject* display);
 
     void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
 
 private:
+    void OnLevelUpPageOpening(AnimalInfo* info);
     void RefreshVibrationIcon() const;
     void RefreshSoundIcon() const;
     void RefreshFrameTime() const;  // its icon and the overlay
+
+    bool registered_ = false;
 };

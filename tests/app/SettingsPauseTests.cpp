@@ -152,3 +152,27 @@ TEST(SettingsPauseTest, ARestartWhilePausedStartsARunningGame)
     EXPECT_FALSE(host.app().time().paused());
     EXPECT_GT(host.app().time().time(), before);
 }
+
+// The level-up page opens a moment after a pad is paid, on real time, and runs its clips and its
+// OK button on game time: opened over the paused panel it used to leave the player with no way
+// out. The panel now closes first and the page comes to its OK button.
+TEST(SettingsPauseTest, TheLevelUpPageOpeningOverThePanelClosesItAndStillReachesItsOkButton)
+{
+    GameHost host(std::make_unique<engine::MemoryStore>(), 3, 1080, 1920);  // a fresh game: 10 in cash for the first pad
+    host.Run(1.0);
+    ASSERT_TRUE(host.Teleport(5.0f, -5.0f));  // onto the cow pasture's pad
+    const double start = host.app().time().time();
+    while (StateOf(host).at("level") == 0 && host.app().time().time() - start < 10.0) host.Frame(GameHost::kFrameSeconds);
+    ASSERT_EQ(StateOf(host).at("level"), 1) << "the pad was not paid";
+
+    float x = 0, y = 0;
+    ASSERT_TRUE(CentreOf(host, "SettingButton", x, y));
+    Tap(host, x, y);  // within the moment before the level-up page
+    ASSERT_EQ(StateOf(host).value("paused", false), true) << host.StateJson();
+
+    host.Run(6.0);
+    const nlohmann::json state = StateOf(host);
+    EXPECT_EQ(state.at("page"), "levelUp") << host.StateJson();
+    EXPECT_FALSE(state.contains("paused")) << "the game stayed paused under the level-up page";
+    EXPECT_TRUE(CentreOf(host, "LevelUpOkButton", x, y)) << "no OK button: " << host.UiJson();
+}
