@@ -10,21 +10,13 @@
 #include <variant>
 
 #include "app/replay/ReplayFile.h"
-#include "engine/util/FloatText.h"
+#include "app/replay/StoreEntryText.h"
 
 namespace {
 
 using Json = nlohmann::json;
 
 std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::strict); }
-
-void AppendFloat(std::string& out, float v)
-{
-    const std::string text = engine::ShortestFloatText(v);
-    // Through the JSON writer: 540 is written 540.0, so it reads back as a number with a point.
-    if (std::isfinite(v)) out += Dump(Json(std::strtod(text.c_str(), nullptr)));
-    else out.append(1, '"').append(text).append(1, '"');
-}
 
 [[noreturn]] void Fail(const std::string& what) { throw SaveFileError("this is not a save Lasso Ranch can read: " + what); }
 
@@ -69,18 +61,9 @@ std::string SaveFile::Write(const std::vector<engine::StoreEntry>& entries)
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         const engine::StoreEntry& entry = sorted[i];
         if (i + 1 < sorted.size() && sorted[i + 1].key == entry.key) continue;
-        text += first ? "\n[" : ",\n[";
+        text += first ? "\n" : ",\n";
         first = false;
-        text += Dump(Json(entry.key)) + ',';
-        std::visit(
-            [&](const auto& v) {
-                using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, int>) text += "\"int\"," + std::to_string(v);
-                else if constexpr (std::is_same_v<V, float>) text += "\"float\",", AppendFloat(text, v);
-                else text += "\"string\"," + Dump(Json(v));
-            },
-            entry.value);
-        text += ']';
+        store_entry_text::AppendEntry(text, entry, store_entry_text::BadUtf8::Fail);
     }
     return text + (first ? "]}\n" : "\n]}\n");
 }

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "app/replay/StoreEntryText.h"
 #include "engine/util/FloatText.h"
 
 namespace {
@@ -24,13 +25,7 @@ struct Bad {
 
 std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-void AppendFloat(std::string& out, float v)
-{
-    const std::string text = engine::ShortestFloatText(v);
-    // Through the JSON writer: 540 is written 540.0 rather than 5.4e+02.
-    if (std::isfinite(v)) out += Dump(Json(std::strtod(text.c_str(), nullptr)));
-    else out.append(1, '"').append(text).append(1, '"');
-}
+using store_entry_text::AppendFloat;
 
 void AppendInput(std::string& out, const RecordedInput& input)
 {
@@ -77,16 +72,7 @@ std::string HeaderLine(const SessionRecording& r)
                        "],\"seededBytes\":" + (r.seededBytes ? "true" : "false") + ",\"save\":[";
     for (std::size_t i = 0; i < r.save.size(); ++i) {
         if (i > 0) line += ',';
-        line += '[' + Dump(Json(r.save[i].key)) + ',';
-        std::visit(
-            [&](const auto& v) {
-                using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, int>) line += "\"int\"," + std::to_string(v);
-                else if constexpr (std::is_same_v<V, float>) line += "\"float\"," , AppendFloat(line, v);
-                else line += "\"string\"," + Dump(Json(v));
-            },
-            r.save[i].value);
-        line += ']';
+        store_entry_text::AppendEntry(line, r.save[i], store_entry_text::BadUtf8::Replace);
     }
     return line + "]}";
 }
