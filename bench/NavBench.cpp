@@ -1,6 +1,5 @@
-// Navigation on a ranch-sized mesh (120 m x 120 m): market ground, fenced pastures with gates,
-// a wild-hunt area cut by a gully with jump links, trees and rocks. Paths across it, building
-// it, and 500 agents stepping one frame.
+// Navigation on the ranch map of RanchNavMap.h (120 m x 120 m): paths across it, building it,
+// and 500 agents stepping one frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,60 +10,13 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/random/Random.h"
 #include "engine/store/MemoryStore.h"
+#include "RanchNavMap.h"
 
 namespace {
 
 using engine::NavMesh;
-using engine::NavMeshRegion;
-using engine::NavMeshShape;
-using engine::Vector2;
 using engine::Vector3;
-
-constexpr int kWildHunt = 3;
-constexpr int kPasture = 4;
-constexpr int kRanchMask = (1 << NavMesh::kWalkableArea) | (1 << NavMesh::kJumpArea) | (1 << kWildHunt) | (1 << kPasture);
-
-NavMeshRegion Rect(float x0, float z0, float x1, float z1, int area, float cost = 1.0f)
-{
-    return {.shape = NavMeshShape::Rectangle, .min = {x0, z0}, .max = {x1, z1}, .area = area, .cost = cost};
-}
-
-engine::NavMeshDescription Ranch(float cellSize)
-{
-    engine::NavMeshDescription d{.cellSize = cellSize};
-    d.regions.push_back(Rect(0, 0, 120, 60, NavMesh::kWalkableArea));  // market
-    d.regions.push_back(Rect(0, 60, 120, 120, kWildHunt));             // wild hunt
-    // Six pastures in two rows, each fenced with a gate on the side facing the market road.
-    for (int row = 0; row < 2; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            const float x0 = 8.0f + col * 38.0f, z0 = 6.0f + row * 26.0f, x1 = x0 + 26.0f, z1 = z0 + 18.0f;
-            d.regions.push_back(Rect(x0, z0, x1, z1, kPasture));
-            const float fence = 0.2f;
-            d.regions.push_back(Rect(x0, z0, x1, z0 + fence, NavMesh::kNotWalkableArea));
-            d.regions.push_back(Rect(x0, z1 - fence, x0 + 11.0f, z1, NavMesh::kNotWalkableArea));
-            d.regions.push_back(Rect(x0 + 15.0f, z1 - fence, x1, z1, NavMesh::kNotWalkableArea));
-            d.regions.push_back(Rect(x0, z0, x0 + fence, z1, NavMesh::kNotWalkableArea));
-            d.regions.push_back(Rect(x1 - fence, z0, x1, z1, NavMesh::kNotWalkableArea));
-        }
-    }
-    // A gully right across the wild hunt: the far side is reached over its links only.
-    d.regions.push_back(Rect(0, 84, 120, 88, NavMesh::kNotWalkableArea));
-    for (float x = 15.0f; x < 110.0f; x += 20.0f)
-        d.links.push_back({.start = {x, 0, 83.5f}, .end = {x, 0, 88.5f}, .width = 3.0f});
-    // Trees and rocks in the wild hunt, a muddy patch that costs more to cross.
-    engine::Random random(7);
-    for (int i = 0; i < 40; ++i) {
-        const Vector2 c(random.Range(5.0f, 115.0f), random.Range(64.0f, 116.0f));
-        if (c.y > 82.0f && c.y < 90.0f) continue;
-        d.regions.push_back({.shape = NavMeshShape::Circle, .center = c, .radius = random.Range(0.5f, 2.5f),
-                             .area = NavMesh::kNotWalkableArea});
-    }
-    d.regions.push_back({.shape = NavMeshShape::Polygon,
-                         .points = {{50, 95}, {60, 92}, {66, 100}, {58, 108}, {48, 104}},
-                         .area = NavMesh::kNotWalkableArea});
-    d.regions.push_back(Rect(70, 62, 100, 78, kWildHunt, 3.0f));
-    return d;
-}
+using namespace ranchmap;
 
 struct World {
     engine::Application app{std::make_unique<engine::MemoryStore>()};
@@ -88,15 +40,13 @@ void BM_BuildRanch(benchmark::State& state)
 }
 BENCHMARK(BM_BuildRanch)->Arg(25)->Arg(50)->Unit(benchmark::kMillisecond);
 
-// From inside a pasture in the south-west to beyond the gully in the north-east: out through the
-// gate, across the market, into the wild hunt and over a link.
+// From a pasture in the south-west over the gully in the north-east (kAcrossFrom -> kAcrossTo).
 void BM_PathAcrossRanch(benchmark::State& state)
 {
     World world(CellSizeOf(state));
     engine::NavMeshPath path;
-    const Vector3 from(14, 0, 10), to(104, 0, 112);
     for (auto _ : state) {
-        world.mesh->CalculatePath(from, to, kRanchMask, path);
+        world.mesh->CalculatePath(kAcrossFrom, kAcrossTo, kRanchMask, path);
         benchmark::DoNotOptimize(path.corners.data());
     }
     float length = 0.0f;
@@ -117,7 +67,7 @@ void BM_FirstPathOfAMask(benchmark::State& state)
         state.PauseTiming();
         world.mesh->Build(d);
         state.ResumeTiming();
-        world.mesh->CalculatePath({14, 0, 10}, {104, 0, 112}, kRanchMask, path);
+        world.mesh->CalculatePath(kAcrossFrom, kAcrossTo, kRanchMask, path);
         benchmark::DoNotOptimize(path.corners.data());
     }
 }
@@ -128,9 +78,8 @@ void BM_PathUnreachable(benchmark::State& state)
 {
     World world(CellSizeOf(state));
     engine::NavMeshPath path;
-    const int noJump = kRanchMask & ~(1 << NavMesh::kJumpArea);
     for (auto _ : state) {
-        world.mesh->CalculatePath({14, 0, 10}, {60, 0, 115}, noJump, path);
+        world.mesh->CalculatePath(kUnreachableFrom, kUnreachableTo, kNoJumpMask, path);
         benchmark::DoNotOptimize(path.corners.data());
     }
     state.counters["partial"] = path.status == engine::NavMeshPathStatus::Partial;
@@ -143,7 +92,7 @@ void BM_PathShortOpen(benchmark::State& state)
     World world(CellSizeOf(state));
     engine::NavMeshPath path;
     for (auto _ : state) {
-        world.mesh->CalculatePath({60, 0, 112}, {75, 0, 104}, kRanchMask, path);
+        world.mesh->CalculatePath(kShortFrom, kShortTo, kRanchMask, path);
         benchmark::DoNotOptimize(path.corners.data());
     }
     state.counters["corners"] = static_cast<double>(path.corners.size());
@@ -155,7 +104,7 @@ void BM_SamplePosition(benchmark::State& state)
     World world(0.25f);
     engine::NavMeshHit hit;
     for (auto _ : state) {
-        world.mesh->SamplePosition({20, 0, 14.1f}, 1.0f, 1 << NavMesh::kWalkableArea, hit);  // inside a pasture
+        world.mesh->SamplePosition(kSamplePoint, kSampleRadius, kSampleMask, hit);  // inside a pasture
         benchmark::DoNotOptimize(hit.position);
     }
 }
