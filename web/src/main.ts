@@ -28,6 +28,7 @@ import { materialTextures } from './textures';
 import { claimSave } from './ownership';
 import { ViewPainter } from './views';
 import { WorldExtras } from './world';
+import { warmShaders } from './warmup';
 import { Decor, decorData, placePoints, type Prop } from './decor';
 
 export interface LassoHook {
@@ -107,8 +108,9 @@ export interface LassoHook {
   /** With ?autopilot: whether it reached its goal and the milestones so far. */
   autopilot(): { done: boolean; milestones: { milestone: string; time: number; level: number; cash: number; caught: number; sold: number }[] } | null;
   /** Delivery: the build's version (null from the dev server), the service worker, the answer to
-   *  persist() (null until asked), when the first frame with input attached was drawn, the bytes loaded. */
-  delivery(): { build: string | null; worker: string; controlled: boolean; persisted: boolean | null; firstTouchableMs: number | null; loaded: number; total: number };
+   *  persist() (null until asked), when the first frame with input attached was drawn, the bytes loaded,
+   *  the shader programs compiled before the game started and those the first frame held. */
+  delivery(): { build: string | null; worker: string; controlled: boolean; persisted: boolean | null; firstTouchableMs: number | null; loaded: number; total: number; programs: { warmed: number; firstFrame: number } };
   /** The save as a save file's text. */
   saveText(): string;
   /** Downloads the save as a file, as the settings panel's button does; its name. */
@@ -219,6 +221,7 @@ const hook: LassoHook = {
       firstTouchableMs,
       loaded: boot?.loaded ?? 0,
       total: boot?.total ?? 0,
+      programs: { ...programs },
     };
   },
   saveText: () => needGame().exportSave(),
@@ -299,6 +302,7 @@ let probes = Math.max(0, Number(params.get('probes') ?? 0) | 0);
 function frame(now: number): void {
   if (!running || !game) return;
   try {
+    if (hook.frames === 0) performance.mark('lasso:first-callback');
     if (makeDecor && hook.frames >= 1) {
       makeDecor();
       makeDecor = null;
@@ -327,6 +331,7 @@ function frame(now: number): void {
     const floats = game.snapshotFloats();
     const ids = game.snapshotIds();
     const t1 = performance.now();
+    if (hook.frames === 0) performance.mark('lasso:first-step'); // the game's frame and its snapshot
 
     const changes = parseChanges(changesText);
     if (changes) {
@@ -365,6 +370,7 @@ function frame(now: number): void {
     hook.frames += 1;
     if (hook.frames === 1) {
       firstTouchableMs = performance.now(); // drawn, with the input attached before the first frame
+      programs.firstFrame = renderer.info.programs?.length ?? 0;
       delivery.registerWorker(params.has('nosw')); // off the start's path
     }
     if (hook.frames % 30 === 0 && !game.isReplay() && !game.storeReadCopy() && game.hasProgress()) delivery.persistOnce();
@@ -453,4 +459,6 @@ async function start(): Promise<void> {
   requestAnimationFrame(frame);
 }
 
+// The GPU compiles the world's shader programs while the wasm arrives and the game is made.
+const programs = { warmed: warmShaders(renderer, mirror.scene, mirror.camera), firstFrame: 0 };
 start().catch(showError);

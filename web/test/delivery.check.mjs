@@ -114,6 +114,29 @@ function workerVersion(page) {
   );
 }
 
+/**
+ * The first load in its parts (ms), from the files' ends and the page's marks: the page, the
+ * script's download and its run up to the game's start, the wait for the wasm (downloaded and
+ * compiled on the way), its instantiation, the game's making, the first frame's game step and
+ * snapshot, the scene built from it and the first render (shader programs and texture uploads).
+ */
+function loadParts(timing, steps) {
+  const scriptRun = steps['script-run'];
+  const ready = Math.max(scriptRun, steps['wasm-compiled']);
+  return {
+    html: timing['index.html'],
+    script: steps['script-in'] - timing['index.html'],
+    'script-run': scriptRun - steps['script-in'],
+    'wasm-wait': ready - scriptRun,
+    instantiate: steps['wasm-instantiated'] - ready,
+    'game-made': steps['game-made'] - steps['wasm-instantiated'],
+    'to-frame': steps['first-callback'] - steps['game-made'],
+    'game-step': steps['first-step'] - steps['first-callback'],
+    'scene-build': steps['first-snapshot'] - steps['first-step'],
+    render: steps['first-frame'] - steps['first-snapshot'],
+  };
+}
+
 /** Loads the page in a fresh context, optionally throttled; the first touchable frame and the wire bytes. */
 async function firstLoad(browser, url, conditions) {
   const context = await phoneContext(browser);
@@ -158,6 +181,7 @@ async function firstLoad(browser, url, conditions) {
   });
   delivery.timing = timing;
   delivery.steps = steps;
+  delivery.parts = loadParts(timing, steps);
   await context.close();
   expect(errors.length === 0, errors.join('\n'));
   return { ms: delivery.firstTouchableMs, wire, delivery, labels: [...labels], encodings };
@@ -381,8 +405,11 @@ try {
     console.log(`       on the wire: ${slow.wire} bytes throttled; encodings ${JSON.stringify(slow.encodings)}`);
     console.log(`       files in (ms): throttled ${JSON.stringify(slow.delivery.timing)}; loopback ${JSON.stringify(loopback.delivery.timing)}`);
     console.log(`       start's steps (ms): throttled ${JSON.stringify(slow.delivery.steps)}; loopback ${JSON.stringify(loopback.delivery.steps)}`);
+    console.log(`       shader programs compiled ahead / held at the first frame: ${loopback.delivery.programs.warmed} / ${loopback.delivery.programs.firstFrame}`);
+    console.log(`       first load in parts (ms): throttled ${JSON.stringify(slow.delivery.parts)}; loopback ${JSON.stringify(loopback.delivery.parts)}`);
     figures.firstTouchable.timing = { slow: slow.delivery.timing, loopback: loopback.delivery.timing };
     figures.firstTouchable.steps = { slow: slow.delivery.steps, loopback: loopback.delivery.steps };
+    figures.firstTouchable.parts = { slow: slow.delivery.parts, loopback: loopback.delivery.parts };
     for (const run of [slow, loopback]) {
       expect(run.delivery.total === build.files.reduce((n, f) => n + f.bytes, 0) && run.delivery.loaded === run.delivery.total,
         `the bar counted ${run.delivery.loaded} of ${run.delivery.total} bytes`);
