@@ -45,6 +45,10 @@ self.addEventListener('fetch', (event) => {
   const url = new URL(request.url);
   if (url.origin !== scope.origin || !url.href.startsWith(scope.href)) return;
   if (isPage(request, url)) {
+    // Every visit asks for a newer sw.js from here, as it starts. The job belongs to the worker,
+    // not to the page: a browser may hold it back while the game's frames keep it busy, and it
+    // still runs once the tab is left (a page's own update() was seen to go with its tab).
+    event.waitUntil(self.registration.update().catch(() => {}));
     event.respondWith(
       fetch(request).catch(() =>
         caches.open(CACHE).then((cache) => cache.match(indexUrl)).then((cached) => cached ?? Response.error()),

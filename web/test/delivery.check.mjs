@@ -1,6 +1,7 @@
 // Delivery checks on the built client in headless Chromium as a phone: what the server sends
 // (compressed copies, caching, types), the installable page (manifest, icons), the service worker
-// (offline play after a first visit, an update taken on the next visit with its own wasm), save
+// (offline play after a first visit; an update: the next visit runs the new files, the new worker
+// installs them once the tab is left and the visit after plays them offline), save
 // files (export, then import in a fresh browser), and the first load's time on a throttled link
 // and on loopback, printed. Files and figures go to the --out folder.
 //   node web/test/delivery.check.mjs [--root build/web] [--out build/web-test]
@@ -298,29 +299,36 @@ try {
     expect(seen.build === next.version, `the page runs ${seen.build}, not the new ${next.version}`);
     const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name.split('/').pop()).filter((n) => n.endsWith('.wasm')));
     expect(loaded.length === 1 && loaded[0] === next.wasm, `the new page loaded ${loaded.join(', ')}, not ${next.wasm}`);
-    // The new worker installs the new files, takes over and keeps them alone. In headless
-    // Chromium on software GL the update job does not start while the page's renderer is busy
-    // drawing every frame (a page whose frames keep its main thread busy shows the same; an idle
-    // page of the same origin updates at once): the worker's move is reported, not required.
+    // The player leaves; the new worker installs the new files in the background, takes over and
+    // keeps them alone. (In headless Chromium on software GL the update job waits while a game
+    // page's frames keep the browser busy, and runs once the tab is gone.) It is watched from an
+    // idle page of the game's scope.
+    await page.close();
+    const left = Date.now();
+    page = await context.newPage(); // not watched: an image's page asks for /favicon.ico
+    await page.goto(url + 'icons/icon-192.png');
     let worker = null;
-    for (const until = Date.now() + 3000; worker !== next.version && Date.now() < until; ) {
+    let caches = [];
+    const moved = () => worker === next.version && caches.length === 1 && caches[0].endsWith(next.version);
+    for (const until = Date.now() + 20000; !moved() && Date.now() < until; ) {
       worker = await workerVersion(page);
-      if (worker !== next.version) await page.waitForTimeout(100);
+      caches = await page.evaluate(() => caches.keys());
+      if (!moved()) await page.waitForTimeout(100);
     }
-    figures.workerUpdated = worker === next.version;
-    if (worker !== next.version) {
-      console.log(`       note: the service worker stayed on ${worker} (the update job did not start in this browser)`);
-      await context.close();
-      return;
-    }
-    const caches = await page.evaluate(() => caches.keys());
-    expect(caches.length === 1 && caches[0].endsWith(next.version), `caches after the update: ${caches.join(', ')}`);
+    expect(worker === next.version, `the service worker stayed on ${worker}, not the new ${next.version}`);
+    expect(moved(), `caches after the update: ${caches.join(', ')}`);
+    figures.workerUpdateMs = Date.now() - left;
+    console.log(`       the new worker took over ${figures.workerUpdateMs} ms after the tab closed`);
+    // The next visit, offline: the new version whole, from the new cache.
     await context.setOffline(true);
-    await page.reload();
+    await page.goto(url + '?seed=3');
     await waitReady(page);
     await waitFrames(page, 3);
-    const after = await page.evaluate(() => window.lasso.delivery().build);
-    expect(after === next.version, `offline after the update the page runs ${after}`);
+    const after = await page.evaluate(() => ({
+      build: window.lasso.delivery().build,
+      wasm: performance.getEntriesByType('resource').map((e) => e.name.split('/').pop()).filter((n) => n.endsWith('.wasm')),
+    }));
+    expect(after.build === next.version && after.wasm.join() === next.wasm, `offline after the update the page runs ${after.build} with ${after.wasm.join(', ')}`);
     await context.close();
   }).finally(() => {
     fs.rmSync(current);
