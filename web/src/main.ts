@@ -29,7 +29,7 @@ import { claimSave } from './ownership';
 import { ViewPainter } from './views';
 import { WorldExtras } from './world';
 import { warmShaders } from './warmup';
-import { Decor, decorData, placePoints, type Prop } from './decor';
+import type { Decor, Prop } from './decor'; // the scenery's code comes after the first frame
 
 export interface LassoHook {
   ready: boolean;
@@ -266,6 +266,7 @@ const buffer = new DrawingBuffer((width, height) => renderer.setSize(width, heig
 const mirror = new SceneMirror();
 const extras = new WorldExtras(mirror.scene);
 let decor: Decor | null = null; // made when the game can tell its places (none with ?decor=0)
+let decorCode: typeof import('./decor') | null = null; // loaded once the first frame is drawn
 let makeDecor: (() => void) | null = null; // the scenery waits for the first frame: it is no part of the start
 const sound = new SoundPlayer();
 const vibrationLog: number[] = [];
@@ -355,7 +356,7 @@ function frame(now: number): void {
       }
     }
     extras.update(Math.min(advanced, 0.1));
-    decor?.setShadows(mirror.standing(decorData.shadows));
+    if (decor && decorCode) decor.setShadows(mirror.standing(decorCode.decorData.shadows));
     decor?.follow(mirror.camera);
     panelButtons.place(ui.elements, ui.cssPerDevicePixel, canvas.getBoundingClientRect().height);
     const t2 = performance.now();
@@ -394,7 +395,12 @@ document.body.append(replayNotice);
 // The scenery needs the game's places; it is built on the second frame, once a first is drawn.
 function planDecor(made: Game): void {
   if (params.get('decor') === '0') return;
-  makeDecor = () => (decor = new Decor(mirror.scene, placePoints(JSON.parse(made.placesJson()))));
+  makeDecor = () => {
+    import('./decor').then((code) => {
+      decorCode = code;
+      decor = new code.Decor(mirror.scene, code.placePoints(JSON.parse(made.placesJson())));
+    }, showError);
+  };
 }
 
 function showReplayProgress(): void {
