@@ -9,7 +9,8 @@ endif()
 
 lasso_add_library(lasso_web_bridge
   "${PROJECT_SOURCE_DIR}/web/bindings/SnapshotPacker.cpp"
-  "${PROJECT_SOURCE_DIR}/web/bindings/ProbeObjects.cpp")
+  "${PROJECT_SOURCE_DIR}/web/bindings/ProbeObjects.cpp"
+  "${PROJECT_SOURCE_DIR}/web/bindings/ScaleScene.cpp")
 target_link_libraries(lasso_web_bridge PUBLIC lasso_app lasso::json)
 
 if(EMSCRIPTEN)

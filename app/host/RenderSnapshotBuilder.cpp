@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "app/host/GameHost.h"
 #include "engine/anim/AnimationClip.h"
@@ -91,16 +93,59 @@ void FillTexture(const engine::Renderer& renderer, SnapshotObject& object)
     object.textureScale = material->mainTextureScale;
 }
 
-// The enabled animator on the object or its nearest ancestor. The scene has a handful of
-// animators, so comparing against the list beats asking every object for its components.
-const engine::Animator* NearestAnimator(const engine::Transform& transform,
-                                        const std::vector<engine::Animator*>& animators)
-{
-    for (const engine::Transform* t = &transform; t; t = t->parent())
-        for (const engine::Animator* animator : animators)
-            if (animator && &animator->gameObject() == &t->gameObject()) return animator;
-    return nullptr;
-}
+// The enabled animators by their game object, so that each renderer finds the animator on its
+// object or nearest ancestor with one look-up per ancestor: the frame's cost stays linear in
+// renderers and animators. An open-addressing table over a reused array, refilled each build;
+// only looked up, never walked, so the order of the slots never reaches the snapshot. An object
+// with two animators answers the first in the system's list, as a scan of the list would.
+class AnimatorTable {
+public:
+    void Fill(const std::vector<engine::Animator*>& animators)
+    {
+        std::size_t capacity = 16;
+        while (capacity < animators.size() * 2) capacity *= 2;
+        slots_.assign(capacity, Slot{});
+        mask_ = capacity - 1;
+        for (const engine::Animator* animator : animators) {
+            if (!animator) continue;
+            const engine::GameObject* object = &animator->gameObject();
+            std::size_t i = Home(object);
+            while (slots_[i].object && slots_[i].object != object) i = (i + 1) & mask_;
+            if (!slots_[i].object) slots_[i] = {object, animator};  // the first in the list stays
+        }
+    }
+
+    const engine::Animator* Find(const engine::GameObject* object) const
+    {
+        for (std::size_t i = Home(object);; i = (i + 1) & mask_) {
+            if (slots_[i].object == object) return slots_[i].animator;
+            if (!slots_[i].object) return nullptr;
+        }
+    }
+
+    // The animator on the transform's object or its nearest ancestor with one.
+    const engine::Animator* Nearest(const engine::Transform& transform) const
+    {
+        for (const engine::Transform* t = &transform; t; t = t->parent())
+            if (const engine::Animator* animator = Find(&t->gameObject())) return animator;
+        return nullptr;
+    }
+
+private:
+    struct Slot {
+        const engine::GameObject* object = nullptr;
+        const engine::Animator* animator = nullptr;
+    };
+
+    std::size_t Home(const engine::GameObject* object) const
+    {
+        const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(object));
+        return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & mask_;
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+};
 
 float ParameterValue(const engine::AnimatorController::Parameter& p)
 {
@@ -148,6 +193,8 @@ void FillObjects(engine::Scene& scene, std::vector<SnapshotObject>& objects, std
     std::size_t meshCount = 0;
     const auto& renderers = scene.GetService<engine::RenderWorld>().meshRenderers();
     const auto& animators = scene.GetService<engine::AnimationSystem>().animators();
+    static thread_local AnimatorTable table;  // its array keeps its storage from build to build
+    if (!animators.empty()) table.Fill(animators);
     objects.resize(renderers.size());
     for (std::size_t i = 0; i < renderers.size(); ++i) {
         const engine::MeshRenderer& renderer = *renderers[i];
@@ -160,7 +207,7 @@ void FillObjects(engine::Scene& scene, std::vector<SnapshotObject>& objects, std
         object.scale = transform.lossyScale();
         object.color = DrawnColor(renderer);
         FillTexture(renderer, object);
-        FillParameters(animators.empty() ? nullptr : NearestAnimator(transform, animators), object.parameters);
+        FillParameters(animators.empty() ? nullptr : table.Nearest(transform), object.parameters);
         const engine::Mesh* mesh = renderer.mesh();
         object.mesh = mesh ? mesh->id() : 0;
         if (mesh) ListMesh(*mesh, meshCount, meshes);

@@ -32,6 +32,7 @@
 #include "engine/store/LocalStorageStore.h"
 #include "progression/unlock/RanchStats.h"
 #include "web/bindings/ProbeObjects.h"
+#include "web/bindings/ScaleScene.h"
 #include "web/bindings/SnapshotPacker.h"
 
 namespace {
@@ -273,4 +274,28 @@ EMSCRIPTEN_BINDINGS(lasso)
 
     function("exceptionMessage", &ExceptionMessage);
     function("throwTestError", &ThrowTestError);
+}
+
+// The scaling benchmark's scenes (web/scripts/scale-bench.mjs; bench/ScaleBench.cpp natively):
+// new ScaleScene(n) is the wild-hunt ground with n animals and the hunter circling among them,
+// new ScaleScene(0) the busiest ranch; frame() runs one game frame and builds its snapshot.
+namespace {
+
+ScaleScene* NewScaleScene(int animals)
+{
+    return (animals > 0 ? ScaleScene::WildHunt(animals) : ScaleScene::BusiestRanch()).release();
+}
+
+int ScaleSceneObjects(const ScaleScene& scene) { return static_cast<int>(scene.snapshot().objects.size()); }
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(lasso_scale)
+{
+    using namespace emscripten;
+    class_<ScaleScene>("ScaleScene")
+        .constructor(&NewScaleScene)
+        .function("frame", &ScaleScene::Frame)
+        .function("animals", &ScaleScene::liveAnimals)
+        .function("objects", &ScaleSceneObjects);
 }

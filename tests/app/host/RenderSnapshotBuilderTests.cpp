@@ -325,6 +325,37 @@ TEST_F(SnapshotBuilderTest, ObjectsCarryTheNearestAnimatorsParametersAndItsClipS
     EXPECT_EQ(value(Find(horse.renderId()), "IsRunning"), 0.0f);
 }
 
+// A herd of animators with renderers two levels below each, through an object without one: every
+// renderer takes its nearest enabled animator's parameters, a disabled one is passed over for the
+// herd's, and a renderer right under the herd takes the herd's.
+TEST_F(SnapshotBuilderTest, DeepRenderersTakeTheirNearestEnabledAnimatorAmongMany)
+{
+    constexpr int kAnimals = 40;
+    constexpr int kDisabled = 7;
+    GameObject& herd = scene().CreateObject("herd");
+    herd.AddComponent<Animator>().SetFloat("RunSpeed", 100.0f);
+    std::vector<std::pair<const MeshRenderer*, float>> expected;
+    for (int i = 0; i < kAnimals; ++i) {
+        GameObject& animal = scene().CreateObject("animal", &herd.transform());
+        Animator& animator = animal.AddComponent<Animator>();
+        animator.SetFloat("RunSpeed", static_cast<float>(i));
+        if (i == kDisabled) animator.SetEnabled(false);
+        GameObject& body = scene().CreateObject("body", &animal.transform());
+        expected.emplace_back(&AddModel("Cow", {}, &body.transform()), i == kDisabled ? 100.0f : static_cast<float>(i));
+    }
+    expected.emplace_back(&AddModel("Rock", {}, &herd.transform()), 100.0f);
+    host.Frame(GameHost::kFrameSeconds);
+    BuildRenderSnapshot(host, snapshot);
+
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const SnapshotObject* o = Find(expected[i].first->renderId());
+        ASSERT_NE(o, nullptr) << "renderer " << i;
+        ASSERT_EQ(o->parameters.size(), 1u) << "renderer " << i;
+        EXPECT_EQ(o->parameters[0].name, "RunSpeed");
+        EXPECT_EQ(o->parameters[0].value, expected[i].second) << "renderer " << i;
+    }
+}
+
 TEST_F(SnapshotBuilderTest, CanvasElementsComeInDrawOrderBeforeTheLabels)
 {
     Frame([this] { scene().GetService<DebugLabels>().Add({{0.0f, 0.0f}, {100.0f, 40.0f}, "label", 0, Color::white()}); });
