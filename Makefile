@@ -6,6 +6,8 @@
 #                build and its tests, a short run of each fuzz target, WebAssembly build and its
 #                tests, then the browser client and its headless-Chromium test
 #   make bench   release build, then every benchmark in bench/ (ARGS="..." passes arguments)
+#   make bench-compare   the same queries on our engine and on Recast/Detour and Bullet: writes
+#                build/bench/compare.json and prints the side-by-side table
 #   make fuzz    build the fuzz targets (clang, sanitizers) and run each FUZZ_SECONDS (default 60)
 #                (FUZZ=ScriptRunnerFuzz runs one)
 #   make crash-trials   N kill -9 trials (default 200) on the release driver writing its save
@@ -22,7 +24,7 @@ FUZZ ?=
 N ?= 200
 SEEDS ?=
 
-.PHONY: help deps test test-debug test-release test-crash test-asan test-fuzz test-wasm test-web play bench fuzz crash-trials balance clean
+.PHONY: help deps test test-debug test-release test-crash test-asan test-fuzz test-wasm test-web play bench bench-compare fuzz crash-trials balance clean
 
 help:
 	@sed -n 's/^#   //p' $(firstword $(MAKEFILE_LIST))
@@ -42,6 +44,9 @@ play: deps
 
 bench: deps
 	@bash scripts/bench.sh $(ARGS)
+
+bench-compare: deps
+	@bash scripts/bench-compare.sh $(ARGS)
 
 fuzz: deps
 	@bash scripts/fuzz.sh --seconds $(FUZZ_SECONDS) $(FUZZ)

@@ -29,6 +29,8 @@ inline constexpr Vector3 kShortFrom(60, 0, 112), kShortTo(75, 0, 104);
 inline constexpr Vector3 kUnreachableFrom(14, 0, 10), kUnreachableTo(60, 0, 115);
 // A point inside a pasture, sampled with a 1 m radius on the walkable area alone: a miss.
 inline constexpr Vector3 kSamplePoint(20, 0, 14.1f);
+// A point on a pasture's southern fence, sampled the same way: a hit on the market just south.
+inline constexpr Vector3 kSampleHitPoint(20, 0, 6.1f);
 inline constexpr float kSampleRadius = 1.0f;
 constexpr int kSampleMask = 1 << NavMesh::kWalkableArea;
 
