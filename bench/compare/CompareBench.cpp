@@ -44,6 +44,7 @@ struct Ranch {
     engine::Application app{std::make_unique<engine::MemoryStore>()};
     engine::NavMesh* mesh = nullptr;
     compare::RecastRanch reference;
+    bool referenceBuilt = false;
     std::vector<std::pair<Vector3, Vector3>> wander;  // 10 m apart, both ends on the wild hunt's ground
 
     Ranch()
@@ -52,7 +53,7 @@ struct Ranch {
         app.LoadScene(0);
         mesh = &app.activeScene().GetService<engine::NavMesh>();
         mesh->Build(description);
-        if (!reference.Build(description)) std::fprintf(stderr, "compare: the Recast build failed\n");
+        referenceBuilt = reference.Build(description);
         engine::Random random(15);
         const int wild = 1 << kWildHunt;
         while (static_cast<int>(wander.size()) < kWanderPairs) {
@@ -68,6 +69,15 @@ Ranch& TheRanch()
 {
     static Ranch ranch;
     return ranch;
+}
+
+// The reference side of a navigation query, or nullptr (the benchmark skipped) without a mesh.
+Ranch* ReferenceRanch(benchmark::State& state)
+{
+    Ranch& ranch = TheRanch();
+    if (ranch.referenceBuilt) return &ranch;
+    state.SkipWithError("the Recast build failed");
+    return nullptr;
 }
 
 float OurLength(const engine::NavMeshPath& path)
@@ -92,7 +102,9 @@ void OursPath(benchmark::State& state, Vector3 from, Vector3 to, int mask)
 
 void ReferencePath(benchmark::State& state, Vector3 from, Vector3 to, int mask)
 {
-    Ranch& ranch = TheRanch();
+    Ranch* built = ReferenceRanch(state);
+    if (!built) return;
+    Ranch& ranch = *built;
     const dtQueryFilter filter = ranch.reference.Filter(mask, ranch.description);
     float corners[compare::RecastRanch::kMaxCorners * 3];
     int count = 0;
@@ -126,7 +138,9 @@ void OursWander(benchmark::State& state)
 
 void ReferenceWander(benchmark::State& state)
 {
-    Ranch& ranch = TheRanch();
+    Ranch* built = ReferenceRanch(state);
+    if (!built) return;
+    Ranch& ranch = *built;
     const dtQueryFilter filter = ranch.reference.Filter(kRanchMask, ranch.description);
     float corners[compare::RecastRanch::kMaxCorners * 3];
     bool partial = false;
@@ -155,7 +169,9 @@ void OursNearest(benchmark::State& state, Vector3 p)
 
 void ReferenceNearest(benchmark::State& state, Vector3 p)
 {
-    Ranch& ranch = TheRanch();
+    Ranch* built = ReferenceRanch(state);
+    if (!built) return;
+    Ranch& ranch = *built;
     const dtQueryFilter filter = ranch.reference.Filter(kSampleMask, ranch.description);
     float at[3];
     bool found = false;
