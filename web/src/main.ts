@@ -28,7 +28,8 @@ import { materialTextures } from './textures';
 import { claimSave } from './ownership';
 import { ViewPainter } from './views';
 import { WorldExtras } from './world';
-import { warmShaders } from './warmup';
+import { prebuildModels, warmShaders } from './warmup';
+import { buildModel, models } from './models';
 import type { Decor, Prop } from './decor'; // the scenery's code comes after the first frame
 
 export interface LassoHook {
@@ -109,8 +110,9 @@ export interface LassoHook {
   autopilot(): { done: boolean; milestones: { milestone: string; time: number; level: number; cash: number; caught: number; sold: number }[] } | null;
   /** Delivery: the build's version (null from the dev server), the service worker, the answer to
    *  persist() (null until asked), when the first frame with input attached was drawn, the bytes loaded,
-   *  the shader programs compiled before the game started and those the first frame held. */
-  delivery(): { build: string | null; worker: string; controlled: boolean; persisted: boolean | null; firstTouchableMs: number | null; loaded: number; total: number; programs: { warmed: number; firstFrame: number } };
+   *  the shader programs compiled before the game started and those the first frame held, the
+   *  models built ahead while the wasm was on its way. */
+  delivery(): { build: string | null; worker: string; controlled: boolean; persisted: boolean | null; firstTouchableMs: number | null; loaded: number; total: number; programs: { warmed: number; firstFrame: number }; prebuilt: { built: number; of: number } };
   /** The save as a save file's text. */
   saveText(): string;
   /** Downloads the save as a file, as the settings panel's button does; its name. */
@@ -222,6 +224,7 @@ const hook: LassoHook = {
       loaded: boot?.loaded ?? 0,
       total: boot?.total ?? 0,
       programs: { ...programs },
+      prebuilt: { ...prebuilt },
     };
   },
   saveText: () => needGame().exportSave(),
@@ -465,6 +468,10 @@ async function start(): Promise<void> {
   requestAnimationFrame(frame);
 }
 
-// The GPU compiles the world's shader programs while the wasm arrives and the game is made.
-const programs = { warmed: warmShaders(renderer, mirror.scene, mirror.camera), firstFrame: 0 };
+// While the wasm is on its way (a slow link) the GPU compiles the world's shader programs and
+// the page makes the models' shared parts; a wasm already in goes first.
+const bootWasm = (window as unknown as { lassoBoot?: { wasm: Promise<unknown> | null } }).lassoBoot?.wasm;
+const waiting = !!bootWasm && performance.getEntriesByName('lasso:wasm-compiled').length === 0;
+const programs = { warmed: waiting ? warmShaders(renderer, mirror.scene, mirror.camera) : 0, firstFrame: 0 };
+const prebuilt = waiting ? prebuildModels(bootWasm, Object.keys(models), (name) => buildModel(name)) : { built: 0, of: 0 };
 start().catch(showError);

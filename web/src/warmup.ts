@@ -1,6 +1,6 @@
-// The shader programs of the looks the world is drawn with, asked of the GPU before the game has
-// sent anything: the page makes them while the wasm is still arriving or being instantiated, and
-// the first frame finds them ready instead of compiling a dozen programs at its end. A program
+// Work the first frame would do, done while the wasm is still arriving (a slow link), so the
+// first frame finds it ready: the shader programs of the looks the world is drawn with (instead
+// of a dozen compiles at the first frame's end), and the models' shared parts. A program
 // is picked by a material's kind and switches (vertex colours, a map, alpha test, sides, fog), the
 // object's kind (a batch, instances) and the scene's lights, so one small mesh per look, in the
 // game's own scene, is enough; colours and textures don't matter. A look missing here only costs
@@ -46,4 +46,28 @@ export function warmShaders(renderer: THREE.WebGLRenderer, scene: THREE.Scene, c
   renderer.compile(scene, camera);
   scene.remove(group);
   return renderer.info.programs?.length ?? 0;
+}
+
+/**
+ * While `until` is pending (the wasm on its way), builds one model of each kind a task and drops
+ * it: what the builds share (merged part geometries, fitted shapes, drawn textures) is cached by
+ * then, and the first snapshot's objects are made from the caches. Stops at once when `until`
+ * settles, so a wasm that is already in costs nothing. The counts, for the delivery figures.
+ */
+export function prebuildModels(until: Promise<unknown>, names: string[], build: (name: string) => unknown): { built: number; of: number } {
+  const count = { built: 0, of: names.length };
+  let done = false;
+  until.then(
+    () => (done = true),
+    () => (done = true),
+  );
+  const channel = new MessageChannel(); // a task each, without setTimeout's clamping
+  channel.port1.onmessage = () => {
+    if (done || count.built >= names.length) return channel.port1.close();
+    build(names[count.built]);
+    count.built += 1;
+    channel.port2.postMessage(0);
+  };
+  channel.port2.postMessage(0);
+  return count;
 }

@@ -413,7 +413,7 @@ try {
     console.log(`       on the wire: ${slow.wire} bytes throttled; encodings ${JSON.stringify(slow.encodings)}`);
     console.log(`       files in (ms): throttled ${JSON.stringify(slow.delivery.timing)}; loopback ${JSON.stringify(loopback.delivery.timing)}`);
     console.log(`       start's steps (ms): throttled ${JSON.stringify(slow.delivery.steps)}; loopback ${JSON.stringify(loopback.delivery.steps)}`);
-    console.log(`       shader programs compiled ahead / held at the first frame: ${loopback.delivery.programs.warmed} / ${loopback.delivery.programs.firstFrame}`);
+    console.log(`       while the wasm came: shader programs compiled / held at the first frame, models built: throttled ${slow.delivery.programs.warmed} / ${slow.delivery.programs.firstFrame}, ${slow.delivery.prebuilt.built} of ${slow.delivery.prebuilt.of}; loopback ${loopback.delivery.programs.warmed} / ${loopback.delivery.programs.firstFrame}, ${loopback.delivery.prebuilt.built}`);
     console.log(`       first load in parts (ms): throttled ${JSON.stringify(slow.delivery.parts)}; loopback ${JSON.stringify(loopback.delivery.parts)}`);
     figures.firstTouchable.timing = { slow: slow.delivery.timing, loopback: loopback.delivery.timing };
     figures.firstTouchable.steps = { slow: slow.delivery.steps, loopback: loopback.delivery.steps };
