@@ -95,6 +95,12 @@ async function nextVersion(from, to) {
   expect(script.includes(path.basename(wasmOld)), `the entry script does not name ${wasmOld}`);
   fs.writeFileSync(path.join(to, entryNew), script.split(path.basename(wasmOld)).join(path.basename(wasmNew)) + '\n// next\n');
   fs.rmSync(path.join(to, entryOld));
+  // The chunks loaded later import what they share from the entry script: by its new name.
+  for (const f of fs.readdirSync(path.join(to, 'assets'))) {
+    const file = path.join(to, 'assets', f);
+    if (!f.endsWith('.js') || file === path.join(to, entryNew)) continue;
+    fs.writeFileSync(file, fs.readFileSync(file, 'utf8').split(path.basename(entryOld)).join(path.basename(entryNew)));
+  }
   fs.renameSync(path.join(to, wasmOld), path.join(to, wasmNew));
   const indexFile = path.join(to, 'index.html');
   fs.writeFileSync(indexFile, fs.readFileSync(indexFile, 'utf8').split(entryOld).join(entryNew).split(wasmOld).join(wasmNew));
@@ -326,9 +332,13 @@ try {
     await waitFrames(page, 3);
     const after = await page.evaluate(() => ({
       build: window.lasso.delivery().build,
+      ms: window.lasso.delivery().firstTouchableMs,
       wasm: performance.getEntriesByType('resource').map((e) => e.name.split('/').pop()).filter((n) => n.endsWith('.wasm')),
     }));
     expect(after.build === next.version && after.wasm.join() === next.wasm, `offline after the update the page runs ${after.build} with ${after.wasm.join(', ')}`);
+    expect(typeof after.ms === 'number', 'offline after the update no first frame was timed (a second copy of the client ran?)');
+    figures.fromWorkerCacheMs = Math.round(after.ms);
+    console.log(`       first touchable frame from the worker's cache (offline): ${figures.fromWorkerCacheMs} ms`);
     await context.close();
   }).finally(() => {
     fs.rmSync(current);
