@@ -81,30 +81,30 @@ function built() {
   return JSON.parse(line[1]);
 }
 
-// A copy of a built folder that is the next version: the wasm and the entry script under new
+// A copy of a built folder that is the next version: the wasm and every script under new
 // names (as a changed build would have them), everything finished again.
 async function nextVersion(from, to) {
   fs.cpSync(from, to, { recursive: true, preserveTimestamps: true });
-  const build = JSON.parse(fs.readFileSync(path.join(to, 'index.html'), 'utf8').match(/\/\*lasso-build\*\/ ([^\n]*?);\n/)[1]);
-  const wasmOld = build.files.find((f) => f.url.endsWith('.wasm')).url.replace('./', '');
-  const entryOld = build.entry.replace('./', '');
-  const wasmNew = wasmOld.replace(/-([^-]+)\.wasm$/, '-next0001.wasm');
-  const entryNew = entryOld.replace(/-([^-]+)\.js$/, '-next0001.js');
-  for (const f of fs.readdirSync(path.join(to, 'assets'))) if (/\.(gz|br)$/.test(f)) fs.rmSync(path.join(to, 'assets', f));
-  const script = fs.readFileSync(path.join(to, entryOld), 'utf8');
-  expect(script.includes(path.basename(wasmOld)), `the entry script does not name ${wasmOld}`);
-  fs.writeFileSync(path.join(to, entryNew), script.split(path.basename(wasmOld)).join(path.basename(wasmNew)) + '\n// next\n');
-  fs.rmSync(path.join(to, entryOld));
-  // The chunks loaded later import what they share from the entry script: by its new name.
-  for (const f of fs.readdirSync(path.join(to, 'assets'))) {
-    const file = path.join(to, 'assets', f);
-    if (!f.endsWith('.js') || file === path.join(to, entryNew)) continue;
-    fs.writeFileSync(file, fs.readFileSync(file, 'utf8').split(path.basename(entryOld)).join(path.basename(entryNew)));
+  const assets = path.join(to, 'assets');
+  for (const f of fs.readdirSync(assets)) if (/\.(gz|br)$/.test(f)) fs.rmSync(path.join(assets, f));
+  // Every script (the entry and the chunks it loads later, which import from it) and the wasm.
+  const renamed = fs
+    .readdirSync(assets)
+    .filter((f) => /\.(js|wasm)$/.test(f))
+    .map((f) => [f, f.replace(/-([^-]+)\.(js|wasm)$/, '-next0001.$2')]);
+  const wasm = renamed.find(([f]) => f.endsWith('.wasm'));
+  const entry = JSON.parse(fs.readFileSync(path.join(to, 'index.html'), 'utf8').match(/\/\*lasso-build\*\/ ([^\n]*?);\n/)[1]).entry;
+  expect(fs.readFileSync(path.join(to, entry), 'utf8').includes(wasm[0]), `the entry script does not name ${wasm[0]}`);
+  const rename = (text) => renamed.reduce((t, [old, next]) => t.split(old).join(next), text);
+  for (const [old, next] of renamed) {
+    const file = path.join(assets, old);
+    if (old.endsWith('.js')) fs.writeFileSync(path.join(assets, next), rename(fs.readFileSync(file, 'utf8')) + '\n// next\n');
+    else fs.copyFileSync(file, path.join(assets, next));
+    fs.rmSync(file);
   }
-  fs.renameSync(path.join(to, wasmOld), path.join(to, wasmNew));
   const indexFile = path.join(to, 'index.html');
-  fs.writeFileSync(indexFile, fs.readFileSync(indexFile, 'utf8').split(entryOld).join(entryNew).split(wasmOld).join(wasmNew));
-  return { ...(await finishBuild(to)), wasm: path.basename(wasmNew) };
+  fs.writeFileSync(indexFile, rename(fs.readFileSync(indexFile, 'utf8')));
+  return { ...(await finishBuild(to)), wasm: wasm[1] };
 }
 
 // The worker's own version, asked by message (null when no worker controls the page).
@@ -303,8 +303,12 @@ try {
     await waitReady(page);
     const seen = await page.evaluate(() => window.lasso.delivery());
     expect(seen.build === next.version, `the page runs ${seen.build}, not the new ${next.version}`);
-    const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name.split('/').pop()).filter((n) => n.endsWith('.wasm')));
+    await page.waitForFunction(() => window.lasso.decor() !== null, null, { timeout: 10000 }); // the later chunk too
+    const files = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name.split('/').pop()));
+    const loaded = files.filter((n) => n.endsWith('.wasm'));
     expect(loaded.length === 1 && loaded[0] === next.wasm, `the new page loaded ${loaded.join(', ')}, not ${next.wasm}`);
+    const scripts = files.filter((n) => n.endsWith('.js'));
+    expect(scripts.length >= 2 && scripts.every((n) => n.includes('-next0001')), `the new page loaded the scripts ${scripts.join(', ')}`);
     // The player leaves; the new worker installs the new files in the background, takes over and
     // keeps them alone. (In headless Chromium on software GL the update job waits while a game
     // page's frames keep the browser busy, and runs once the tab is gone.) It is watched from an
