@@ -21,6 +21,10 @@ constexpr float kInset = 1e-3f;
 constexpr float kSourceSearch = 2.0f;
 constexpr float kTargetSearch = 5.0f;
 constexpr float kLaneSpacing = 1.0f;
+// Rectangles are kept at most this many metres on a side: a search step measures the walk
+// through a rectangle from the one point where the way entered it, which is the rougher the
+// larger the rectangle.
+constexpr float kMaxRectSide = 8.0f;
 
 float Cross(const Vector2& a, const Vector2& b, const Vector2& p)
 {
@@ -68,21 +72,22 @@ bool OverlapsConvex(const std::vector<Vector2>& poly, float winding, const Vecto
 
 // Buffers the queries reuse, so that a warm query allocates nothing.
 struct NavMesh::Scratch {
-    // per cell, for the search
-    std::vector<float> cost;       // cost of the way found so far
+    // per rectangle, for the search
+    std::vector<float> cost;  // cost of the way found so far
+    std::vector<float> x;     // where the way found enters the rectangle
+    std::vector<float> z;
     std::vector<int> parent;
-    std::vector<int> parentLane;   // 0 for a ground step, else +-(lane + 1) by direction
+    std::vector<int> parentEdge;  // the edge (into polyEdges_) the way came in by
     std::vector<std::uint32_t> stamp;
-    std::vector<int> slot;         // where an open cell sits in the heap
-    std::uint32_t mark = 0;        // stamp of this search: mark = open, mark + 1 = closed
+    std::vector<int> slot;   // where an open rectangle sits in the heap
+    std::uint32_t mark = 0;  // stamp of this search: mark = open, mark + 1 = closed
     std::vector<std::uint64_t> heap;
     // per path
-    std::vector<int> cells;
-    std::vector<int> steps;
-    std::vector<Vector3> points;
-    std::vector<float> pointCost;
-    std::vector<int> linkAfter;
+    std::vector<int> corridor;  // edges taken, start to goal
+    std::vector<int> queue;
     std::vector<std::uint8_t> reached;
+    std::vector<float> portals;  // funnel: left x, z, right x, z per portal
+    std::vector<float> corners;  // funnel: the path corner of each portal end, likewise
 };
 
 NavMesh::NavMesh(Scene& scene) : scene_(&scene), scratch_(std::make_unique<Scratch>())
@@ -132,7 +137,9 @@ void NavMesh::Build(const NavMeshDescription& description)
         area_.clear();
         cost_.clear();
         height_.clear();
-        hasLane_.clear();
+        cellPoly_.clear();
+        polys_.clear();
+        polyEdges_.clear();
         pieces_.clear();
         return;
     }
@@ -153,15 +160,19 @@ void NavMesh::Build(const NavMeshDescription& description)
         if (area_[i] != kNoGround && area_[i] != kNotWalkableArea)
             areaMinCost_[area_[i]] = std::min(areaMinCost_[area_[i]], cost_[i]);
 
-    hasLane_.assign(n, 0);
+    BuildRects();
     BuildLanes();
+    BuildPortals();
     pieces_.clear();
 
-    scratch_->cost.assign(n, 0.0f);
-    scratch_->parent.assign(n, -1);
-    scratch_->parentLane.assign(n, 0);
-    scratch_->stamp.assign(n, 0);
-    scratch_->slot.assign(n, 0);
+    const std::size_t polys = polys_.size();
+    scratch_->cost.assign(polys, 0.0f);
+    scratch_->x.assign(polys, 0.0f);
+    scratch_->z.assign(polys, 0.0f);
+    scratch_->parent.assign(polys, -1);
+    scratch_->parentEdge.assign(polys, -1);
+    scratch_->stamp.assign(polys, 0);
+    scratch_->slot.assign(polys, 0);
     scratch_->mark = 0;
 }
 
@@ -288,7 +299,88 @@ void NavMesh::BuildLanes()
     std::sort(laneEdges_.begin(), laneEdges_.end(), [](const LaneEdge& a, const LaneEdge& b) {
         return a.cell != b.cell ? a.cell < b.cell : (a.lane != b.lane ? a.lane < b.lane : a.forward > b.forward);
     });
-    for (const LaneEdge& e : laneEdges_) hasLane_[e.cell] = 1;
+}
+
+// Rectangles: from each cell not yet taken (rows south to north, west to east), as far east as
+// the cells match, then as far north as whole rows of that width match.
+void NavMesh::BuildRects()
+{
+    const std::size_t n = area_.size();
+    cellPoly_.assign(n, -1);
+    polys_.clear();
+    polyEdges_.clear();
+    const int side = std::max(1, static_cast<int>(std::lround(kMaxRectSide / cellSize_)));
+    auto same = [this](int a, int b) {
+        return area_[a] == area_[b] && cost_[a] == cost_[b] && height_[a] == height_[b];
+    };
+    for (int cz = 0; cz < depth_; ++cz) {
+        for (int cx = 0; cx < width_; ++cx) {
+            const int seed = CellIndex(cx, cz);
+            if (cellPoly_[seed] >= 0 || area_[seed] == kNoGround || area_[seed] == kNotWalkableArea) continue;
+            int x1 = cx + 1;
+            const int xEnd = std::min(width_, cx + side), zEnd = std::min(depth_, cz + side);
+            while (x1 < xEnd && cellPoly_[CellIndex(x1, cz)] < 0 && same(seed, CellIndex(x1, cz))) ++x1;
+            int z1 = cz + 1;
+            for (; z1 < zEnd; ++z1) {
+                bool row = true;
+                for (int x = cx; x < x1 && row; ++x) {
+                    const int c = CellIndex(x, z1);
+                    row = cellPoly_[c] < 0 && same(seed, c);
+                }
+                if (!row) break;
+            }
+            const int index = static_cast<int>(polys_.size());
+            polys_.push_back({cx, cz, x1, z1, area_[seed], cost_[seed], height_[seed]});
+            for (int z = cz; z < z1; ++z)
+                for (int x = cx; x < x1; ++x) cellPoly_[CellIndex(x, z)] = index;
+        }
+    }
+}
+
+// The portals, walked along each rectangle's four sides, then the lanes leaving it.
+void NavMesh::BuildPortals()
+{
+    std::size_t lane = 0;
+    std::vector<std::pair<int, int>> lanesOf;  // (rectangle, lane edge)
+    for (std::size_t i = 0; i < laneEdges_.size(); ++i) {
+        const int from = cellPoly_[laneEdges_[i].cell];
+        if (from >= 0) lanesOf.emplace_back(from, static_cast<int>(i));
+    }
+    std::sort(lanesOf.begin(), lanesOf.end());
+    for (std::size_t pi = 0; pi < polys_.size(); ++pi) {
+        Poly& poly = polys_[pi];
+        poly.firstEdge = static_cast<int>(polyEdges_.size());
+        // One side: cells just outside it along one axis, grouped into runs of one neighbour.
+        auto side = [&](bool alongZ, int fixed, int lo, int hi, float border) {
+            if (fixed < 0 || fixed >= (alongZ ? width_ : depth_)) return;
+            int runStart = lo, runPoly = -1;
+            for (int k = lo; k <= hi; ++k) {
+                const int q = k < hi ? cellPoly_[alongZ ? CellIndex(fixed, k) : CellIndex(k, fixed)] : -1;
+                if (q == runPoly) continue;
+                if (runPoly >= 0) {
+                    const float a = (alongZ ? originZ_ : originX_) + runStart * cellSize_;
+                    const float b = (alongZ ? originZ_ : originX_) + k * cellSize_;
+                    if (alongZ)
+                        polyEdges_.push_back({runPoly, -1, true, border, a, border, b});
+                    else
+                        polyEdges_.push_back({runPoly, -1, true, a, border, b, border});
+                }
+                runPoly = q;
+                runStart = k;
+            }
+        };
+        side(true, poly.x1, poly.z0, poly.z1, originX_ + poly.x1 * cellSize_);
+        side(true, poly.x0 - 1, poly.z0, poly.z1, originX_ + poly.x0 * cellSize_);
+        side(false, poly.z1, poly.x0, poly.x1, originZ_ + poly.z1 * cellSize_);
+        side(false, poly.z0 - 1, poly.x0, poly.x1, originZ_ + poly.z0 * cellSize_);
+        for (; lane < lanesOf.size() && lanesOf[lane].first == static_cast<int>(pi); ++lane) {
+            const LaneEdge& e = laneEdges_[static_cast<std::size_t>(lanesOf[lane].second)];
+            const Lane& l = lanes_[static_cast<std::size_t>(e.lane)];
+            const int to = cellPoly_[e.forward ? l.endCell : l.startCell];
+            if (to >= 0) polyEdges_.push_back({to, e.lane, e.forward, 0.0f, 0.0f, 0.0f, 0.0f});
+        }
+        poly.edgeCount = static_cast<int>(polyEdges_.size()) - poly.firstEdge;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -341,73 +433,81 @@ float NavMesh::MinCost(int areaMask) const
 // ---------------------------------------------------------------------------------------------
 // Queries
 
-// Rings of cells round the point, nearest first; stops once no cell of the next ring can be
-// closer than the best found. Ties go to the first cell met (rows south to north, then west to
-// east), the same every time.
-template <class Accept>
-int NavMesh::NearestCell(const Vector3& point, float maxDistance, Accept accept, Vector3& found, float& distance) const
+// Rows of cells round the point, nearest first (its own row, then north and south by turns);
+// stops once no row left can be closer than the best found. Along a row each rectangle met is
+// measured once as a whole and skipped, so open ground costs a look-up per rectangle, not per
+// cell. Ties go to the first rectangle met, the same every time.
+int NavMesh::NearestPoly(const Vector3& point, float maxDistance, int areaMask, Vector3& found, float& distance) const
 {
-    const int px = static_cast<int>(std::floor((point.x - originX_) / cellSize_));
-    const int pz = static_cast<int>(std::floor((point.z - originZ_) / cellSize_));
-    const float reach = std::min(maxDistance, cellSize_ * static_cast<float>(width_ + depth_) + 1e4f);
-    const int rings = static_cast<int>(std::ceil(reach / cellSize_)) + 1;
+    const auto mask = static_cast<std::uint32_t>(areaMask);
+    const float fz = std::floor((point.z - originZ_) / cellSize_);
+    const float inset = std::min(kInset, 0.25f * cellSize_);
     float best = kInfinity;
-    int bestCell = -1;
-    auto consider = [&](int cx, int cz) {
-        if (cx < 0 || cz < 0 || cx >= width_ || cz >= depth_) return;
-        const int cell = CellIndex(cx, cz);
-        if (!accept(cell)) return;
-        // Clamped into the cell when outside it, a little short of the border.
-        const float x0 = originX_ + cx * cellSize_, z0 = originZ_ + cz * cellSize_;
-        const float inset = std::min(kInset, 0.25f * cellSize_);
-        const Vector3 q(cx == px ? point.x : std::clamp(point.x, x0 + inset, x0 + cellSize_ - inset), height_[cell],
-                        cz == pz ? point.z : std::clamp(point.z, z0 + inset, z0 + cellSize_ - inset));
-        const float d = Vector3::Distance(point, q);
-        if (d < best && d <= maxDistance) {
-            best = d;
-            bestCell = cell;
-            found = q;
-        }
-    };
-    for (int r = 0; r <= rings; ++r) {
-        const float nearest = (r - 1) * cellSize_;  // no cell of ring r lies closer than this
-        if (nearest > maxDistance || nearest > best) break;
-        if (px + r < 0 || pz + r < 0 || px - r >= width_ || pz - r >= depth_) continue;
-        if (r == 0) {
-            consider(px, pz);
-            continue;
-        }
-        for (int cz = std::max(pz - r, 0); cz <= std::min(pz + r, depth_ - 1); ++cz) {
-            if (cz == pz - r || cz == pz + r) {
-                for (int cx = std::max(px - r, 0); cx <= std::min(px + r, width_ - 1); ++cx) consider(cx, cz);
-            } else {
-                consider(px - r, cz);
-                consider(px + r, cz);
+    int bestPoly = -1;
+    const float limit = std::min(maxDistance, cellSize_ * static_cast<float>(width_ + depth_) + 1e4f);
+    const int span = static_cast<int>(std::ceil(limit / cellSize_)) + 1;
+    const int pz = static_cast<int>(std::clamp(fz, -1.0f, static_cast<float>(depth_)));
+    auto scanRow = [&](int cz) {
+        // No point of this row lies closer than its nearer border.
+        const float z0 = originZ_ + cz * cellSize_;
+        const float gapZ = std::max({0.0f, z0 - point.z, point.z - (z0 + cellSize_)});
+        if (gapZ > maxDistance || gapZ > best) return;
+        const float reach = std::min(best, maxDistance);
+        const float half = std::sqrt(std::max(0.0f, reach * reach - gapZ * gapZ));
+        const int row = cz * width_;
+        const float w = static_cast<float>(width_);
+        int cx = static_cast<int>(std::clamp(std::floor((point.x - half - originX_) / cellSize_), 0.0f, w));
+        const int cx1 = static_cast<int>(std::clamp(std::floor((point.x + half - originX_) / cellSize_), -1.0f, w - 1.0f));
+        while (cx <= cx1) {
+            const int p = cellPoly_[row + cx];
+            if (p < 0) {
+                ++cx;
+                continue;
+            }
+            const Poly& poly = polys_[static_cast<std::size_t>(p)];
+            cx = poly.x1;
+            if (!((mask >> poly.area) & 1u)) continue;
+            const float x0 = originX_ + poly.x0 * cellSize_, x1 = originX_ + poly.x1 * cellSize_;
+            const float pz0 = originZ_ + poly.z0 * cellSize_, pz1 = originZ_ + poly.z1 * cellSize_;
+            // Clamped into the rectangle when outside it, a little short of the border.
+            const Vector3 q(point.x >= x0 && point.x < x1 ? point.x : std::clamp(point.x, x0 + inset, x1 - inset),
+                            poly.height,
+                            point.z >= pz0 && point.z < pz1 ? point.z : std::clamp(point.z, pz0 + inset, pz1 - inset));
+            const float d = Vector3::Distance(point, q);
+            if (d < best && d <= maxDistance) {
+                best = d;
+                bestPoly = p;
+                found = q;
             }
         }
-        if (px - r <= 0 && pz - r <= 0 && px + r >= width_ - 1 && pz + r >= depth_ - 1) break;  // whole grid seen
+    };
+    for (int d = 0; d <= span; ++d) {
+        // Row pz + d or pz - d lies at least d - 1 rows off the point's.
+        if (static_cast<float>(d - 1) * cellSize_ > std::min(best, maxDistance)) break;
+        if (pz - d < 0 && pz + d >= depth_) break;
+        if (pz - d >= 0 && pz - d < depth_) scanRow(pz - d);
+        if (d > 0 && pz + d >= 0 && pz + d < depth_) scanRow(pz + d);
     }
     distance = best;
-    return bestCell;
+    return bestPoly;
 }
 
 bool NavMesh::SamplePosition(const Vector3& point, float maxDistance, int areaMask, NavMeshHit& hit) const
 {
     hit = NavMeshHit{};
     if (width_ == 0 || !(maxDistance >= 0.0f)) return false;
-    const int cell = NearestCell(
-        point, maxDistance, [&](int c) { return Passable(c, areaMask); }, hit.position, hit.distance);
-    if (cell < 0) {
+    const int poly = NearestPoly(point, maxDistance, areaMask, hit.position, hit.distance);
+    if (poly < 0) {
         hit = NavMeshHit{};
         return false;
     }
-    hit.mask = 1 << area_[cell];
+    hit.mask = 1 << polys_[static_cast<std::size_t>(poly)].area;
     hit.hit = true;
     return true;
 }
 
-// Pieces of ground of one mask: cells joined side by side (a diagonal step needs both side
-// cells, so sides are enough), and which pieces each piece reaches over links.
+// Pieces of ground of one mask: rectangles joined at portals (a diagonal step between cells
+// needs both side cells, so portals are enough), and which pieces each piece reaches over links.
 const NavMesh::Pieces& NavMesh::PiecesOf(int areaMask) const
 {
     for (const Pieces& p : pieces_)
@@ -416,34 +516,38 @@ const NavMesh::Pieces& NavMesh::PiecesOf(int areaMask) const
     pieces_.emplace_back();
     Pieces& p = pieces_.back();
     p.mask = areaMask;
-    p.piece.assign(area_.size(), -1);
+    p.piece.assign(polys_.size(), -1);
+    const auto mask = static_cast<std::uint32_t>(areaMask);
+    auto onMask = [&](int poly) { return ((mask >> polys_[static_cast<std::size_t>(poly)].area) & 1u) != 0; };
     int count = 0;
-    std::vector<int>& stack = scratch_->cells;
-    for (int seed = 0; seed < static_cast<int>(area_.size()); ++seed) {
-        if (p.piece[seed] >= 0 || !Passable(seed, areaMask)) continue;
+    std::vector<int>& stack = scratch_->queue;
+    for (int seed = 0; seed < static_cast<int>(polys_.size()); ++seed) {
+        if (p.piece[seed] >= 0 || !onMask(seed)) continue;
         stack.assign(1, seed);
         p.piece[seed] = count;
         while (!stack.empty()) {
-            const int cell = stack.back();
+            const Poly& poly = polys_[static_cast<std::size_t>(stack.back())];
             stack.pop_back();
-            const int cx = cell % width_, cz = cell / width_;
-            const int around[4] = {cx + 1 < width_ ? cell + 1 : -1, cx > 0 ? cell - 1 : -1,
-                                   cz + 1 < depth_ ? cell + width_ : -1, cz > 0 ? cell - width_ : -1};
-            for (int n : around) {
-                if (n < 0 || p.piece[n] >= 0 || !Passable(n, areaMask)) continue;
-                p.piece[n] = count;
-                stack.push_back(n);
+            for (int k = 0; k < poly.edgeCount; ++k) {
+                const PolyEdge& e = polyEdges_[static_cast<std::size_t>(poly.firstEdge + k)];
+                if (e.lane >= 0 || p.piece[e.to] >= 0 || !onMask(e.to)) continue;
+                p.piece[e.to] = count;
+                stack.push_back(e.to);
             }
         }
         ++count;
     }
     p.next.assign(static_cast<std::size_t>(count), {});
-    for (const LaneEdge& e : laneEdges_) {
-        const Lane& lane = lanes_[static_cast<std::size_t>(e.lane)];
-        const int linkArea = links_[static_cast<std::size_t>(lane.link)].area;
-        if (linkArea < 0 || linkArea > 31 || !((static_cast<std::uint32_t>(areaMask) >> linkArea) & 1u)) continue;
-        const int from = p.piece[e.cell], to = p.piece[e.forward ? lane.endCell : lane.startCell];
-        if (from >= 0 && to >= 0 && from != to) p.next[static_cast<std::size_t>(from)].push_back(to);
+    for (std::size_t pi = 0; pi < polys_.size(); ++pi) {
+        const Poly& poly = polys_[pi];
+        for (int k = 0; k < poly.edgeCount; ++k) {
+            const PolyEdge& e = polyEdges_[static_cast<std::size_t>(poly.firstEdge + k)];
+            if (e.lane < 0) continue;
+            const int linkArea = links_[static_cast<std::size_t>(lanes_[static_cast<std::size_t>(e.lane)].link)].area;
+            if (linkArea < 0 || linkArea > 31 || !((mask >> linkArea) & 1u)) continue;
+            const int from = p.piece[pi], to = p.piece[e.to];
+            if (from >= 0 && to >= 0 && from != to) p.next[static_cast<std::size_t>(from)].push_back(to);
+        }
     }
     return p;
 }
@@ -560,178 +664,276 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask
     // Pieces of ground reachable from the start (over links, which may be one-way). A goal
     // out of reach is replaced by the reachable point nearest to it.
     const Pieces& pieces = PiecesOf(areaMask);
-    const int startCell = CellAt(start.position.x, start.position.z);
-    int goalCell = CellAt(goal.position.x, goal.position.z);
+    const int startPoly = cellPoly_[CellAt(start.position.x, start.position.z)];
+    int goalPoly = cellPoly_[CellAt(goal.position.x, goal.position.z)];
     std::vector<std::uint8_t>& reached = scratch_->reached;
     reached.assign(pieces.next.size(), 0);
-    std::vector<int>& queue = scratch_->steps;
-    queue.assign(1, pieces.piece[startCell]);
+    std::vector<int>& queue = scratch_->queue;
+    queue.assign(1, pieces.piece[startPoly]);
     reached[static_cast<std::size_t>(queue[0])] = 1;
     for (std::size_t i = 0; i < queue.size(); ++i)
-        for (int to : pieces.next[static_cast<std::size_t>(queue[i])])
-            if (!reached[static_cast<std::size_t>(to)]) {
-                reached[static_cast<std::size_t>(to)] = 1;
-                queue.push_back(to);
+        for (int next : pieces.next[static_cast<std::size_t>(queue[i])])
+            if (!reached[static_cast<std::size_t>(next)]) {
+                reached[static_cast<std::size_t>(next)] = 1;
+                queue.push_back(next);
             }
-    const bool complete = reached[static_cast<std::size_t>(pieces.piece[goalCell])] != 0;
+    const bool complete = reached[static_cast<std::size_t>(pieces.piece[goalPoly])] != 0;
     Vector3 end = goal.position;
     if (!complete) {
-        float distance = 0.0f;
-        goalCell = NearestCell(
-            goal.position, kInfinity,
-            [&](int c) { return pieces.piece[c] >= 0 && reached[static_cast<std::size_t>(pieces.piece[c])]; }, end,
-            distance);
-    }
-    std::vector<int>& cells = scratch_->cells;
-    std::vector<int>& steps = scratch_->steps;
-    if (!Search(startCell, goalCell, areaMask, cells, steps)) return false;  // the goal is known to be reachable
-
-    // Way points: the start, the cell centres, both ends of every link crossed, the end. Each
-    // with the search's cost so far, so that smoothing never trades a cheap detour for a dear
-    // straight line.
-    std::vector<Vector3>& points = scratch_->points;
-    std::vector<float>& g = scratch_->pointCost;
-    std::vector<int>& linkAfter = scratch_->linkAfter;  // per point: link crossed to the next one, or -1
-    points.assign(1, start.position);
-    g.assign(1, 0.0f);
-    linkAfter.assign(1, -1);
-    if (cells.size() == 1) {
-        points.push_back(end);
-        g.push_back(0.0f);
-        linkAfter.push_back(-1);
-    }
-    for (std::size_t i = 1; i < cells.size(); ++i) {
-        const int step = steps[i];
-        if (step == 0) {
-            points.push_back(i + 1 == cells.size() ? end : CellCenter(cells[i]));
-            g.push_back(scratch_->cost[cells[i]]);
-            linkAfter.push_back(-1);
-            continue;
-        }
-        const Lane& lane = lanes_[static_cast<std::size_t>(std::abs(step) - 1)];
-        const Vector3 from3 = step > 0 ? lane.start : lane.end;
-        const Vector3 to3 = step > 0 ? lane.end : lane.start;
-        if (Vector3::Distance(points.back(), from3) > 1e-4f) {
-            points.push_back(from3);
-            g.push_back(scratch_->cost[cells[i - 1]]);
-            linkAfter.push_back(-1);
-        }
-        linkAfter.back() = lane.link;
-        points.push_back(to3);
-        g.push_back(scratch_->cost[cells[i]]);
-        linkAfter.push_back(-1);
-        if (i + 1 == cells.size() && Vector3::Distance(to3, end) > 1e-4f) {
-            points.push_back(end);
-            g.push_back(scratch_->cost[cells[i]]);
-            linkAfter.push_back(-1);
-        }
-    }
-
-    // Smooth each stretch of ground between links.
-    std::size_t sectionStart = 0;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const bool last = i + 1 == points.size();
-        if (!last && linkAfter[i] < 0) continue;
-        std::size_t before = path.corners.size();
-        Smooth(areaMask, sectionStart, i, path.corners);
-        for (std::size_t k = before; k + 1 < path.corners.size(); ++k) path.segmentLinks.push_back(-1);
-        if (!last) {
-            path.segmentLinks.push_back(linkAfter[i]);  // from points[i] to points[i + 1]
-            sectionStart = i + 1;
+        // The nearest point of each reachable rectangle (clamped into it a little short of its
+        // border, as SamplePosition does); ties go to the first rectangle.
+        const float inset = std::min(kInset, 0.25f * cellSize_);
+        float best = kInfinity;
+        for (std::size_t pi = 0; pi < polys_.size(); ++pi) {
+            const int piece = pieces.piece[pi];
+            if (piece < 0 || !reached[static_cast<std::size_t>(piece)]) continue;
+            const Poly& poly = polys_[pi];
+            const float x0 = originX_ + poly.x0 * cellSize_, x1 = originX_ + poly.x1 * cellSize_;
+            const float z0 = originZ_ + poly.z0 * cellSize_, z1 = originZ_ + poly.z1 * cellSize_;
+            const float gx = goal.position.x, gz = goal.position.z;
+            const Vector3 q(gx >= x0 && gx < x1 ? gx : std::clamp(gx, x0 + inset, x1 - inset), poly.height,
+                            gz >= z0 && gz < z1 ? gz : std::clamp(gz, z0 + inset, z1 - inset));
+            const float d = Vector3::Distance(goal.position, q);
+            if (d < best) {
+                best = d;
+                goalPoly = static_cast<int>(pi);
+                end = q;
+            }
         }
     }
     path.status = complete ? NavMeshPathStatus::Complete : NavMeshPathStatus::Partial;
+    if (startPoly == goalPoly) {  // one rectangle: nothing in the way
+        path.corners = {start.position, end};
+        path.segmentLinks = {-1};
+        return true;
+    }
+    if (!Search(startPoly, goalPoly, start.position, end, areaMask)) {  // the goal is known to be reachable
+        path.Clear();
+        return false;
+    }
+
+    // Pull the string through each stretch of ground between links.
+    const std::vector<int>& corridor = scratch_->corridor;
+    path.corners.push_back(start.position);
+    Vector3 here = start.position;
+    std::size_t first = 0;
+    auto ground = [&](const Vector3& until, std::size_t last) {
+        const std::size_t before = path.corners.size();
+        Funnel(here, until, first, last, areaMask, path.corners);
+        for (std::size_t k = before; k < path.corners.size(); ++k) path.segmentLinks.push_back(-1);
+    };
+    // Where the ground's cost changes the path crosses at the search's own crossing point, so
+    // the string is pulled only within ground of one cost and never cuts across dear ground
+    // the search went round.
+    int poly = startPoly;
+    for (std::size_t i = 0; i < corridor.size(); ++i) {
+        const PolyEdge& e = polyEdges_[static_cast<std::size_t>(corridor[i])];
+        const int from = poly;
+        poly = e.to;
+        if (e.lane < 0) {
+            if (polys_[static_cast<std::size_t>(from)].cost == polys_[static_cast<std::size_t>(e.to)].cost) continue;
+            const float x = scratch_->x[static_cast<std::size_t>(e.to)], z = scratch_->z[static_cast<std::size_t>(e.to)];
+            const Vector3 crossing(x, HeightAt({x, here.y, z}), z);
+            ground(crossing, i);
+            here = crossing;
+            first = i + 1;
+            continue;
+        }
+        const Lane& lane = lanes_[static_cast<std::size_t>(e.lane)];
+        const Vector3& from3 = e.forward ? lane.start : lane.end;
+        const Vector3& to3 = e.forward ? lane.end : lane.start;
+        ground(from3, i);
+        path.corners.push_back(to3);
+        path.segmentLinks.push_back(lane.link);
+        here = to3;
+        first = i + 1;
+    }
+    ground(end, corridor.size());
+    // Crossings of cost borders the string runs straight through are no corners.
+    std::size_t kept = 1;
+    for (std::size_t i = 1; i + 1 < path.corners.size(); ++i) {
+        const Vector3& a = path.corners[kept - 1];
+        const Vector3& b = path.corners[i];
+        const Vector3& c = path.corners[i + 1];
+        const float abx = c.x - a.x, abz = c.z - a.z;
+        const float span = std::sqrt(abx * abx + abz * abz);
+        const bool inLine = path.segmentLinks[kept - 1] < 0 && path.segmentLinks[i] < 0 && span > 0.0f &&
+                            std::abs(abx * (b.z - a.z) - abz * (b.x - a.x)) <= 1e-3f * span &&
+                            (b.x - a.x) * abx + (b.z - a.z) * abz >= 0.0f && (c.x - b.x) * abx + (c.z - b.z) * abz >= 0.0f;
+        if (inLine) continue;
+        path.corners[kept] = b;
+        path.segmentLinks[kept] = path.segmentLinks[i];
+        ++kept;
+    }
+    if (path.corners.size() > 1) {
+        path.corners[kept] = path.corners.back();
+        path.corners.resize(kept + 1);
+        path.segmentLinks.resize(kept);
+    }
+    if (path.corners.size() == 1) {
+        path.corners.push_back(end);
+        path.segmentLinks.push_back(-1);
+    }
     return true;
 }
 
-// Greedy line of sight: from each kept corner, go as far along the way points as a straight
-// line allows (galloping, then bisecting), keep that point, repeat. Appends points[from..to].
-void NavMesh::Smooth(int areaMask, std::size_t from, std::size_t to, std::vector<Vector3>& out) const
+// String pulling from `from` to `to` through the portals of corridor[first..last): the shortest
+// line through them. Each portal keeps half a cell (at most half its length) clear of its ends,
+// so corners keep off the very corners of the ground. Appends the corners after `from`.
+void NavMesh::Funnel(const Vector3& from, const Vector3& to, std::size_t first, std::size_t last, int areaMask,
+                     std::vector<Vector3>& out) const
 {
-    const std::vector<Vector3>& points = scratch_->points;
-    const std::vector<float>& g = scratch_->pointCost;
-    auto straight = [&](std::size_t i, std::size_t j) {
-        const TraceResult r = Trace(points[i], points[j], areaMask);
-        // The search's costs run from cell centres; exact end points may lie up to a cell off.
-        return r.clear && r.cost <= g[j] - g[i] + 0.75f * cellSize_ * r.maxCost + 1e-4f;
-    };
-    std::size_t anchor = from;
-    out.push_back(points[from]);
-    while (anchor < to) {
-        std::size_t good = anchor + 1;  // neighbours always see each other
-        std::size_t stride = 1;
-        std::size_t bad = to + 1;
-        while (good < to) {
-            const std::size_t probe = std::min(to, good + stride);
-            if (straight(anchor, probe)) {
-                good = probe;
-                stride *= 2;
+    std::vector<float>& portals = scratch_->portals;  // left x, z, right x, z
+    std::vector<float>& corners = scratch_->corners;  // per end: its grid point, the way out (+-1 z, +-2 x)
+    portals.clear();
+    corners.clear();
+    const std::vector<int>& corridor = scratch_->corridor;
+    const auto mask = static_cast<std::uint32_t>(areaMask);
+    const float half = 0.5f * cellSize_;
+    for (std::size_t i = first; i < last; ++i) {
+        const PolyEdge& e = polyEdges_[static_cast<std::size_t>(corridor[i])];
+        const Poly& q = polys_[static_cast<std::size_t>(e.to)];
+        const float length = std::max(e.bx - e.ax, e.bz - e.az);
+        const float m = std::min(half, 0.5f * length);
+        // Which way the portal is crossed: toward the rectangle entered.
+        if (e.ax == e.bx) {
+            const bool east = originX_ + q.x0 * cellSize_ > e.ax - half;
+            const float lo = e.az + m, hi = e.bz - m;
+            if (east) {
+                portals.insert(portals.end(), {e.ax, hi, e.ax, lo});
+                corners.insert(corners.end(), {e.ax, e.bz, 1.0f, e.ax, e.az, -1.0f});
             } else {
-                bad = probe;
-                break;
+                portals.insert(portals.end(), {e.ax, lo, e.ax, hi});
+                corners.insert(corners.end(), {e.ax, e.az, -1.0f, e.ax, e.bz, 1.0f});
+            }
+        } else {
+            const bool north = originZ_ + q.z0 * cellSize_ > e.az - half;
+            const float lo = e.ax + m, hi = e.bx - m;
+            if (north) {
+                portals.insert(portals.end(), {lo, e.az, hi, e.az});
+                corners.insert(corners.end(), {e.ax, e.az, -2.0f, e.bx, e.az, 2.0f});
+            } else {
+                portals.insert(portals.end(), {hi, e.az, lo, e.az});
+                corners.insert(corners.end(), {e.bx, e.az, 2.0f, e.ax, e.az, -2.0f});
             }
         }
-        while (bad != to + 1 && bad - good > 1) {
-            const std::size_t mid = good + (bad - good) / 2;
-            if (straight(anchor, mid))
-                good = mid;
-            else
-                bad = mid;
-        }
-        out.push_back(points[good]);
-        anchor = good;
     }
+    // How bad the cell at (x, z) is to brush past: off the mask, or its cost.
+    auto badness = [&](float x, float z) {
+        const int cell = CellAt(x, z);
+        const int p = cell < 0 ? -1 : cellPoly_[cell];
+        if (p < 0 || !((mask >> polys_[static_cast<std::size_t>(p)].area) & 1u)) return kInfinity;
+        return polys_[static_cast<std::size_t>(p)].cost;
+    };
+    // The corner for the end of portal i at (px, pz) on it: the path turns there round
+    // whatever lies beyond that end, so the corner moves half a cell off the portal, to the
+    // side away from the worse of the two cells beyond (a straight stretch along the portal's
+    // line would otherwise run on the very border of that ground).
+    auto corner = [&](int i, bool left, float px, float pz) {
+        const std::size_t k = static_cast<std::size_t>(i) * 6 + (left ? 0 : 3);
+        if (k >= corners.size()) return Vector2(px, pz);  // the end point
+        const float ex = corners[k], ez = corners[k + 1], outward = corners[k + 2];
+        if (std::abs(outward) < 1.5f) {  // portal along z
+            const float a = badness(ex - half, ez + outward * half), b = badness(ex + half, ez + outward * half);
+            if (a != b) px = a > b ? ex + half : ex - half;
+        } else {
+            const float a = badness(ex + 0.5f * outward * half, ez - half);
+            const float b = badness(ex + 0.5f * outward * half, ez + half);
+            if (a != b) pz = a > b ? ez + half : ez - half;
+        }
+        return Vector2(px, pz);
+    };
+    portals.insert(portals.end(), {to.x, to.z, to.x, to.z});
+    auto cross = [](float ox, float oz, float ax, float az, float bx, float bz) {
+        return (ax - ox) * (bz - oz) - (az - oz) * (bx - ox);
+    };
+    auto push = [&](float x, float z) {
+        const Vector3& back = out.back();
+        if (std::abs(back.x - x) <= 1e-4f && std::abs(back.z - z) <= 1e-4f) return;
+        out.push_back({x, HeightAt({x, back.y, z}), z});
+    };
+    const int count = static_cast<int>(portals.size() / 4);
+    float apexX = from.x, apexZ = from.z, leftX = from.x, leftZ = from.z, rightX = from.x, rightZ = from.z;
+    int leftIndex = -1, rightIndex = -1;
+    for (int i = 0; i < count; ++i) {
+        const float* p = &portals[static_cast<std::size_t>(i) * 4];
+        const float lx = p[0], lz = p[1], rx = p[2], rz = p[3];
+        // The right side closes in when the new right end lies left of it.
+        if (cross(apexX, apexZ, rightX, rightZ, rx, rz) >= 0.0f) {
+            if ((apexX == rightX && apexZ == rightZ) || (apexX == leftX && apexZ == leftZ) ||
+                cross(apexX, apexZ, leftX, leftZ, rx, rz) < 0.0f) {
+                rightX = rx, rightZ = rz, rightIndex = i;
+            } else {  // crossed over the left side: its end is a corner
+                apexX = leftX, apexZ = leftZ;
+                const Vector2 c = corner(leftIndex, true, leftX, leftZ);
+                push(c.x, c.y);
+                rightX = leftX, rightZ = leftZ, rightIndex = leftIndex;
+                i = leftIndex;
+                continue;
+            }
+        }
+        if (cross(apexX, apexZ, leftX, leftZ, lx, lz) <= 0.0f) {
+            if ((apexX == leftX && apexZ == leftZ) || (apexX == rightX && apexZ == rightZ) ||
+                cross(apexX, apexZ, rightX, rightZ, lx, lz) > 0.0f) {
+                leftX = lx, leftZ = lz, leftIndex = i;
+            } else {
+                apexX = rightX, apexZ = rightZ;
+                const Vector2 c = corner(rightIndex, false, rightX, rightZ);
+                push(c.x, c.y);
+                leftX = rightX, leftZ = rightZ, leftIndex = rightIndex;
+                i = rightIndex;
+                continue;
+            }
+        }
+    }
+    push(to.x, to.z);
+    if (out.back().x == to.x && out.back().z == to.z) out.back() = to;
 }
 
-bool NavMesh::Search(int startCell, int goalCell, int areaMask, std::vector<int>& cells, std::vector<int>& steps) const
+// A* over the rectangles. A way enters a rectangle at one point of the portal crossed (where
+// the line from the last point toward the goal meets it, else its nearest end) and costs the
+// straight walk between those points at the cost of the rectangle walked; the goal rectangle
+// adds the walk on to the goal point. Leaves the edges taken in scratch_->corridor.
+bool NavMesh::Search(int startPoly, int goalPoly, const Vector3& startPoint, const Vector3& goalPoint,
+                     int areaMask) const
 {
-    scratch_->mark += 2;
-    if (scratch_->mark < 2) {  // wrapped: forget every old mark
-        std::fill(scratch_->stamp.begin(), scratch_->stamp.end(), 0u);
-        scratch_->mark = 2;
+    Scratch& s = *scratch_;
+    s.mark += 2;
+    if (s.mark < 2) {  // wrapped: forget every old mark
+        std::fill(s.stamp.begin(), s.stamp.end(), 0u);
+        s.mark = 2;
     }
-    const std::uint32_t seen = scratch_->mark, closed = scratch_->mark + 1;
-    const float unit = MinCost(areaMask) * cellSize_;
-    const int gx = goalCell % width_, gz = goalCell / width_;
-    // Octile distance to the goal at the cheapest cost: never more than the real cost.
-    auto estimate = [&](int cx, int cz) {
-        const int dx = std::abs(cx - gx), dz = std::abs(cz - gz);
-        return unit * (static_cast<float>(std::max(dx, dz)) + (kSqrt2 - 1.0f) * static_cast<float>(std::min(dx, dz)));
-    };
-    bool allowed[256] = {};
-    for (int a = 0; a < 32; ++a)
-        allowed[a] = a != kNotWalkableArea && ((static_cast<std::uint32_t>(areaMask) >> a) & 1u);
-    const std::uint8_t* area = area_.data();
-    const float* cost = cost_.data();
-    float* g = scratch_->cost.data();
-    std::uint32_t* stamp = scratch_->stamp.data();
-
-    // Open cells in a binary heap that knows where each cell sits, so a cheaper way to a cell
-    // moves its entry up instead of adding another. The key is the total (cost so far plus
-    // estimate; a non-negative float orders like its bits) above the cell index, which breaks
-    // ties the same way every time.
-    std::vector<std::uint64_t>& heap = scratch_->heap;
-    int* slot = scratch_->slot.data();
-    auto keyOf = [](float f, int cell) {
+    const std::uint32_t seen = s.mark, closed = s.mark + 1;
+    const float unit = MinCost(areaMask);
+    const float gx = goalPoint.x, gz = goalPoint.z;
+    auto estimate = [&](float x, float z) { return unit * std::sqrt((x - gx) * (x - gx) + (z - gz) * (z - gz)); };
+    const auto mask = static_cast<std::uint32_t>(areaMask);
+    float* g = s.cost.data();
+    std::uint32_t* stamp = s.stamp.data();
+    std::vector<std::uint64_t>& heap = s.heap;
+    int* slot = s.slot.data();
+    // The key is the total (cost so far plus estimate; a non-negative float orders like its
+    // bits) above the rectangle's index, which breaks ties the same way every time.
+    auto keyOf = [](float f, int poly) {
         std::uint32_t bits;
         std::memcpy(&bits, &f, sizeof bits);
-        return (static_cast<std::uint64_t>(bits) << 32) | static_cast<std::uint32_t>(cell);
+        return (static_cast<std::uint64_t>(bits) << 32) | static_cast<std::uint32_t>(poly);
     };
-    auto cellOf = [](std::uint64_t key) { return static_cast<int>(key & 0xffffffffu); };
+    auto polyOf = [](std::uint64_t key) { return static_cast<int>(key & 0xffffffffu); };
     auto siftUp = [&](std::size_t i) {
         const std::uint64_t moving = heap[i];
         while (i > 0) {
             const std::size_t up = (i - 1) / 2;
             if (heap[up] <= moving) break;
             heap[i] = heap[up];
-            slot[cellOf(heap[i])] = static_cast<int>(i);
+            slot[polyOf(heap[i])] = static_cast<int>(i);
             i = up;
         }
         heap[i] = moving;
-        slot[cellOf(moving)] = static_cast<int>(i);
+        slot[polyOf(moving)] = static_cast<int>(i);
     };
     auto popFront = [&]() {
-        const int front = cellOf(heap[0]);
+        const int front = polyOf(heap[0]);
         const std::uint64_t moving = heap.back();
         heap.pop_back();
         const std::size_t count = heap.size();
@@ -743,24 +945,33 @@ bool NavMesh::Search(int startCell, int goalCell, int areaMask, std::vector<int>
                 child += child + 1 < count && heap[child + 1] < heap[child];
                 if (moving <= heap[child]) break;
                 heap[i] = heap[child];
-                slot[cellOf(heap[i])] = static_cast<int>(i);
+                slot[polyOf(heap[i])] = static_cast<int>(i);
                 i = child;
             }
             heap[i] = moving;
-            slot[cellOf(moving)] = static_cast<int>(i);
+            slot[polyOf(moving)] = static_cast<int>(i);
         }
         return front;
     };
     heap.clear();
-    auto relax = [&](int from, int to, int tx, int tz, float stepCost, int lane) {
+    auto relax = [&](int from, int to, int edge, float x, float z, float stepCost) {
         if (stamp[to] == closed) return;
-        const float ng = g[from] + stepCost;
+        float ng = g[from] + stepCost;
+        float f;
+        if (to == goalPoly) {
+            ng += polys_[static_cast<std::size_t>(to)].cost * std::sqrt((x - gx) * (x - gx) + (z - gz) * (z - gz));
+            f = ng;
+        } else {
+            f = ng + estimate(x, z);
+        }
         const bool open = stamp[to] == seen;
         if (open && ng >= g[to]) return;
         g[to] = ng;
-        scratch_->parent[to] = from;
-        scratch_->parentLane[to] = lane;
-        const std::uint64_t entry = keyOf(ng + estimate(tx, tz), to);
+        s.x[static_cast<std::size_t>(to)] = x;
+        s.z[static_cast<std::size_t>(to)] = z;
+        s.parent[static_cast<std::size_t>(to)] = from;
+        s.parentEdge[static_cast<std::size_t>(to)] = edge;
+        const std::uint64_t entry = keyOf(f, to);
         if (open) {
             heap[static_cast<std::size_t>(slot[to])] = entry;
             siftUp(static_cast<std::size_t>(slot[to]));
@@ -770,64 +981,73 @@ bool NavMesh::Search(int startCell, int goalCell, int areaMask, std::vector<int>
             siftUp(heap.size() - 1);
         }
     };
-    g[startCell] = 0.0f;
-    scratch_->parent[startCell] = -1;
-    scratch_->parentLane[startCell] = 0;
-    stamp[startCell] = seen;
-    heap.push_back(keyOf(estimate(startCell % width_, startCell / width_), startCell));
-    slot[startCell] = 0;
+    g[startPoly] = 0.0f;
+    s.x[static_cast<std::size_t>(startPoly)] = startPoint.x;
+    s.z[static_cast<std::size_t>(startPoly)] = startPoint.z;
+    s.parent[static_cast<std::size_t>(startPoly)] = -1;
+    s.parentEdge[static_cast<std::size_t>(startPoly)] = -1;
+    stamp[startPoly] = seen;
+    heap.push_back(keyOf(estimate(startPoint.x, startPoint.z), startPoly));
+    slot[startPoly] = 0;
     bool found = false;
-
-    const float straightStep = 0.5f * cellSize_, diagonalStep = 0.5f * cellSize_ * kSqrt2;
     while (!heap.empty()) {
-        const int cell = popFront();
-        stamp[cell] = closed;
-        if (cell == goalCell) {
+        const int here = popFront();
+        stamp[here] = closed;
+        if (here == goalPoly) {
             found = true;
             break;
         }
-        const int cx = cell % width_, cz = cell / width_;
-        const float here = cost[cell];
-        const bool e = cx + 1 < width_ && allowed[area[cell + 1]];
-        const bool w = cx > 0 && allowed[area[cell - 1]];
-        const bool n = cz + 1 < depth_ && allowed[area[cell + width_]];
-        const bool s = cz > 0 && allowed[area[cell - width_]];
-        if (e) relax(cell, cell + 1, cx + 1, cz, straightStep * (here + cost[cell + 1]), 0);
-        if (w) relax(cell, cell - 1, cx - 1, cz, straightStep * (here + cost[cell - 1]), 0);
-        if (n) relax(cell, cell + width_, cx, cz + 1, straightStep * (here + cost[cell + width_]), 0);
-        if (s) relax(cell, cell - width_, cx, cz - 1, straightStep * (here + cost[cell - width_]), 0);
-        // Diagonals only past open corners.
-        if (e && n && allowed[area[cell + width_ + 1]])
-            relax(cell, cell + width_ + 1, cx + 1, cz + 1, diagonalStep * (here + cost[cell + width_ + 1]), 0);
-        if (w && n && allowed[area[cell + width_ - 1]])
-            relax(cell, cell + width_ - 1, cx - 1, cz + 1, diagonalStep * (here + cost[cell + width_ - 1]), 0);
-        if (e && s && allowed[area[cell - width_ + 1]])
-            relax(cell, cell - width_ + 1, cx + 1, cz - 1, diagonalStep * (here + cost[cell - width_ + 1]), 0);
-        if (w && s && allowed[area[cell - width_ - 1]])
-            relax(cell, cell - width_ - 1, cx - 1, cz - 1, diagonalStep * (here + cost[cell - width_ - 1]), 0);
-        if (hasLane_[cell]) {
-            auto it = std::lower_bound(laneEdges_.begin(), laneEdges_.end(), cell,
-                                       [](const LaneEdge& edge, int c) { return edge.cell < c; });
-            for (; it != laneEdges_.end() && it->cell == cell; ++it) {
-                const Lane& lane = lanes_[static_cast<std::size_t>(it->lane)];
+        const Poly& poly = polys_[static_cast<std::size_t>(here)];
+        const float px = s.x[static_cast<std::size_t>(here)], pz = s.z[static_cast<std::size_t>(here)];
+        for (int k = 0; k < poly.edgeCount; ++k) {
+            const int edge = poly.firstEdge + k;
+            const PolyEdge& e = polyEdges_[static_cast<std::size_t>(edge)];
+            if (stamp[e.to] == closed || !((mask >> polys_[static_cast<std::size_t>(e.to)].area) & 1u)) continue;
+            if (e.lane >= 0) {
+                const Lane& lane = lanes_[static_cast<std::size_t>(e.lane)];
                 const int linkArea = links_[static_cast<std::size_t>(lane.link)].area;
-                if (linkArea < 0 || linkArea > 31 || !((static_cast<std::uint32_t>(areaMask) >> linkArea) & 1u)) continue;
-                const int to = it->forward ? lane.endCell : lane.startCell;
-                if (!allowed[area[to]]) continue;
-                relax(cell, to, to % width_, to / width_, lane.cost, it->forward ? it->lane + 1 : -(it->lane + 1));
+                if (linkArea < 0 || linkArea > 31 || !((mask >> linkArea) & 1u)) continue;
+                const Vector3& a = e.forward ? lane.start : lane.end;
+                const Vector3& b = e.forward ? lane.end : lane.start;
+                const float walk = std::sqrt((a.x - px) * (a.x - px) + (a.z - pz) * (a.z - pz));
+                relax(here, e.to, edge, b.x, b.z, poly.cost * walk + lane.cost);
+                continue;
             }
+            // Where to cross the portal: the best of where the line toward the goal meets it,
+            // its point nearest the goal and its point nearest here, each kept on the portal and
+            // weighed by the walk here plus the goal's distance at the cost beyond (the goal
+            // rectangle's own, else the cheapest), so a way skirts dear ground before it enters.
+            const float length = std::max(e.bx - e.ax, e.bz - e.az);
+            const float m = std::min(0.5f * cellSize_, 0.5f * length);
+            const bool alongZ = e.ax == e.bx;
+            const float lo = alongZ ? e.az + m : e.ax + m, hi = alongZ ? e.bz - m : e.bx - m;
+            const float fixed = alongZ ? e.ax : e.az;
+            const float pa = alongZ ? pz : px, pf = alongZ ? px : pz;  // here: along and across
+            const float ga = alongZ ? gz : gx, gf = alongZ ? gx : gz;
+            const float t = gf != pf ? std::clamp((fixed - pf) / (gf - pf), 0.0f, 1.0f) : 0.0f;
+            const float candidates[3] = {std::clamp(pa + t * (ga - pa), lo, hi), std::clamp(ga, lo, hi),
+                                         std::clamp(pa, lo, hi)};
+            const float beyond = e.to == goalPoly ? polys_[static_cast<std::size_t>(e.to)].cost : unit;
+            float bestAlong = candidates[0], bestScore = kInfinity, walk = 0.0f;
+            for (float c : candidates) {
+                const float w = std::sqrt((c - pa) * (c - pa) + (fixed - pf) * (fixed - pf));
+                const float score = poly.cost * w + beyond * std::sqrt((c - ga) * (c - ga) + (fixed - gf) * (fixed - gf));
+                if (score < bestScore) {
+                    bestScore = score;
+                    bestAlong = c;
+                    walk = w;
+                }
+            }
+            const float x = alongZ ? fixed : bestAlong, z = alongZ ? bestAlong : fixed;
+            relax(here, e.to, edge, x, z, poly.cost * walk);
         }
     }
-    cells.clear();
-    steps.clear();
+    std::vector<int>& corridor = s.corridor;
+    corridor.clear();
     if (!found) return false;
-    for (int c = goalCell; c >= 0; c = scratch_->parent[c]) {
-        cells.push_back(c);
-        steps.push_back(scratch_->parentLane[c]);
-    }
-    std::reverse(cells.begin(), cells.end());
-    std::reverse(steps.begin(), steps.end());
-    // steps[i]: how cells[i] was reached from cells[i - 1] (0 for a ground step).
+    for (int p = goalPoly; s.parentEdge[static_cast<std::size_t>(p)] >= 0; p = s.parent[static_cast<std::size_t>(p)])
+        corridor.push_back(s.parentEdge[static_cast<std::size_t>(p)]);
+    std::reverse(corridor.begin(), corridor.end());
     return true;
 }
 

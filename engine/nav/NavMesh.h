@@ -7,11 +7,19 @@
 // three areas: walkable (0), not walkable (1, never walked whatever the mask) and jump (2, the
 // default area of links); the others are the game's.
 //
-// Paths: A* over the cells (8 neighbours, never cutting past a blocked corner) and over the
-// links whose area is in the mask, then smoothing: a stretch of path becomes a straight line
-// when the line stays on the mask and costs no more. A straight line that crosses only the
-// cheapest ground is taken without a search. Which pieces of ground a mask joins (over links,
-// one-way ones included) is worked out once per mask, so a goal out of reach is known at once.
+// Over the cells lies a graph of polygons: cells of the same area, cost and height merged into
+// maximal rectangles (convex, so a straight line between two points of one is on it), each cell
+// knowing its rectangle. Neighbouring rectangles meet at portals (the stretch of border they
+// share); link lanes join the rectangles under their ends. Paths: A* over the rectangles and
+// the lanes whose area is in the mask, then string pulling (a funnel) through the portals of the
+// corridor found, so the corners hug the corners of the ground. The corridor keeps the path out
+// of dear ground it went round; a straight line that crosses only the cheapest ground is taken
+// without a search. Which pieces of ground a mask joins (over links, one-way ones included) is
+// worked out once per mask, so a goal out of reach is known at once and replaced by the
+// reachable point nearest to it.
+//
+// Written by hand: the ground, areas, costs, masks and links are this engine's own, and no
+// navigation library building for both native and WebAssembly takes them as they are.
 //
 // Agents (NavMeshAgent) register here while enabled. Every frame, in the AfterUpdate hook at
 // order kHookOrder (after the frame's Updates, before routines and LateUpdate), each moves its
@@ -51,10 +59,26 @@ class NavMesh : public SceneService {
         int lane;
         bool forward;  // start -> end
     };
+    // A rectangle of cells [x0, x1) x [z0, z1) of one area, cost and height.
+    struct Poly {
+        int x0, z0, x1, z1;
+        std::uint8_t area;
+        float cost;
+        float height;
+        int firstEdge = 0;
+        int edgeCount = 0;
+    };
+    // A way out of a rectangle: a portal to a neighbour (lane < 0) or a link lane.
+    struct PolyEdge {
+        int to;       // rectangle reached
+        int lane;     // -1 for a portal
+        bool forward; // lanes: start -> end
+        float ax, az, bx, bz;  // portal ends in world x, z (a is the lower one)
+    };
     // Connected ground of one mask.
     struct Pieces {
         int mask = 0;
-        std::vector<int> piece;              // per cell, -1 off the mask
+        std::vector<int> piece;              // per rectangle, -1 off the mask
         std::vector<std::vector<int>> next;  // per piece: pieces reached over a link
     };
     struct Scratch;
@@ -74,7 +98,9 @@ class NavMesh : public SceneService {
     std::vector<NavMeshLink> links_;
     std::vector<Lane> lanes_;
     std::vector<LaneEdge> laneEdges_;  // sorted by cell
-    std::vector<std::uint8_t> hasLane_;
+    std::vector<int> cellPoly_;  // per cell, -1 off the ground
+    std::vector<Poly> polys_;
+    std::vector<PolyEdge> polyEdges_;  // grouped by rectangle
     mutable std::vector<Pieces> pieces_;  // the last few masks asked for
     std::unique_ptr<Scratch> scratch_;
     std::vector<NavMeshAgent*> agents_;
@@ -132,6 +158,8 @@ private:
     void Rasterise(const NavMeshRegion& region);
     void Erode(float radius);
     void BuildLanes();
+    void BuildRects();
+    void BuildPortals();
     int CellIndex(int cx, int cz) const { return cz * width_ + cx; }
     int CellAt(float x, float z) const;  // -1 outside the grid
     Vector3 CellCenter(int cell) const;
@@ -141,12 +169,12 @@ private:
         return a != kNoGround && a != kNotWalkableArea && ((static_cast<std::uint32_t>(areaMask) >> a) & 1u);
     }
     float MinCost(int areaMask) const;
-    template <class Accept>
-    int NearestCell(const Vector3& point, float maxDistance, Accept accept, Vector3& found, float& distance) const;
+    int NearestPoly(const Vector3& point, float maxDistance, int areaMask, Vector3& found, float& distance) const;
     const Pieces& PiecesOf(int areaMask) const;
     TraceResult Trace(const Vector3& a, const Vector3& b, int areaMask) const;
-    bool Search(int startCell, int goalCell, int areaMask, std::vector<int>& cells, std::vector<int>& steps) const;
-    void Smooth(int areaMask, std::size_t from, std::size_t to, std::vector<Vector3>& out) const;
+    bool Search(int startPoly, int goalPoly, const Vector3& startPoint, const Vector3& goalPoint, int areaMask) const;
+    void Funnel(const Vector3& from, const Vector3& to, std::size_t first, std::size_t last, int areaMask,
+                std::vector<Vector3>& out) const;
 };
 
 }  // namespace engine
