@@ -64,7 +64,11 @@ export function prebuildModels(until: Promise<unknown>, names: string[], build: 
   const channel = new MessageChannel(); // a task each, without setTimeout's clamping
   channel.port1.onmessage = () => {
     if (done || count.built >= names.length) return channel.port1.close();
-    build(names[count.built]);
+    try {
+      build(names[count.built]);
+    } catch {
+      // the game's own build of the model reports it, when the game asks for one
+    }
     count.built += 1;
     channel.port2.postMessage(0);
   };
