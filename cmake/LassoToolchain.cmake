@@ -14,10 +14,15 @@ endif()
 add_compile_options(-ffp-contract=off -fno-fast-math)
 
 if(EMSCRIPTEN)
-  # Exceptions are off by default in emscripten; gtest and nlohmann-json need them,
-  # and -fexceptions must reach the link line too (else __cxa_is_pointer_type is undefined).
-  add_compile_options(-fexceptions)
-  add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+  # Exceptions are off by default in emscripten; gtest and nlohmann-json need them, on the link
+  # line too (else __cxa_is_pointer_type is undefined). wasm's own exception handling costs
+  # nothing until something throws; emscripten's older -fexceptions routes every call that may
+  # unwind through a JS trampoline (a slower frame, a bigger module).
+  # Bulk memory turns memset and memcpy into single instructions; the non-trapping conversions
+  # spare each float-to-int cast its range check. Every browser with wasm exceptions has both.
+  set(lasso_wasm_features -fwasm-exceptions -mbulk-memory -mnontrapping-fptoint)
+  add_compile_options(${lasso_wasm_features})
+  add_link_options(${lasso_wasm_features} -sALLOW_MEMORY_GROWTH=1)
   if(CMAKE_CXX_FLAGS_RELEASE STREQUAL "-O3 -DNDEBUG")
     set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Release flags" FORCE)
   endif()

@@ -22,8 +22,14 @@ if(EMSCRIPTEN)
     -sEXPORT_ES6=1
     -sEXPORT_NAME=createLassoModule
     -sENVIRONMENT=web
-    # Shrinks the JS glue about threefold; the release flags already bring it, debug ones not.
-    -O2)
+    # No file system: the content is compiled in, the save lives in localStorage, and the console
+    # lines need none. Halves the JS glue.
+    -sFILESYSTEM=0
+    # Shrinks the JS glue about threefold, whatever the build type. -O3 here (wasm-opt's and the
+    # glue's optimisers only) gives a smaller module and glue than -O2 and frames as fast; the
+    # compile stays at -O2: -O3 objects grow the module without faster frames, -Os ones shrink it
+    # a sixth but take about twice as long a frame.
+    -O3)
   set_target_properties(lasso_web PROPERTIES
     OUTPUT_NAME lasso
     SUFFIX ".mjs"

@@ -205,7 +205,52 @@ private:
     SkippedFrameEvents skipped_;
 };
 
-// A C++ exception reaches JS as a number: the address of the thrown object.
+// A C++ exception never leaves the module as it is: the module unwinds with wasm's own exception
+// handling, whose exceptions reach JS as opaque objects. Every bound call catches it instead and
+// throws the page a number, the address of a copy of the exception that lives until the next one
+// (exceptionMessage reads it).
+[[noreturn]] void ThrowToPage(const std::exception& error)
+{
+    static std::runtime_error last("");
+    last = std::runtime_error(error.what());
+    val(reinterpret_cast<std::intptr_t>(static_cast<const std::exception*>(&last))).throw_();
+}
+
+template <auto Method>
+struct Guarded;
+template <typename R, typename... A, R (Game::*Method)(A...)>
+struct Guarded<Method> {
+    static R Call(Game& game, A... args)
+    {
+        try {
+            return (game.*Method)(std::forward<A>(args)...);
+        } catch (const std::exception& error) {
+            ThrowToPage(error);
+        }
+    }
+};
+template <typename R, typename... A, R (Game::*Method)(A...) const>
+struct Guarded<Method> {
+    static R Call(const Game& game, A... args)
+    {
+        try {
+            return (game.*Method)(std::forward<A>(args)...);
+        } catch (const std::exception& error) {
+            ThrowToPage(error);
+        }
+    }
+};
+
+template <typename... A>
+Game* NewGame(A... args)
+{
+    try {
+        return new Game(std::forward<A>(args)...);
+    } catch (const std::exception& error) {
+        ThrowToPage(error);
+    }
+}
+
 std::string ExceptionMessage(std::intptr_t address)
 {
     if (address == 0) return "unknown error";
@@ -213,7 +258,14 @@ std::string ExceptionMessage(std::intptr_t address)
 }
 
 // Lets the client (and its test) check that a thrown message gets through.
-void ThrowTestError(const std::string& message) { throw std::runtime_error(message); }
+void ThrowTestError(const std::string& message)
+{
+    try {
+        throw std::runtime_error(message);
+    } catch (const std::exception& error) {
+        ThrowToPage(error);
+    }
+}
 
 }  // namespace
 
@@ -232,45 +284,45 @@ EMSCRIPTEN_BINDINGS(lasso)
     constant("objectFloats", SnapshotPacker::kObjectFloats);
 
     class_<Game>("Game")
-        .constructor<int, int, double>()
-        .constructor<int, int, double, bool>()
-        .constructor<const std::string&>()
-        .function("frame", &Game::frame)
-        .function("pointerDown", &Game::pointerDown)
-        .function("pointerMove", &Game::pointerMove)
-        .function("pointerUp", &Game::pointerUp)
-        .function("resize", &Game::resize)
+        .constructor(&NewGame<int, int, double>)
+        .constructor(&NewGame<int, int, double, bool>)
+        .constructor(&NewGame<const std::string&>)
+        .function("frame", &Guarded<&Game::frame>::Call)
+        .function("pointerDown", &Guarded<&Game::pointerDown>::Call)
+        .function("pointerMove", &Guarded<&Game::pointerMove>::Call)
+        .function("pointerUp", &Guarded<&Game::pointerUp>::Call)
+        .function("resize", &Guarded<&Game::resize>::Call)
         // The safe area
-        .function("setSafeArea", &Game::setSafeArea)
-        .function("teleport", &Game::teleport)
-        .function("stateJson", &Game::stateJson)
-        .function("storeJson", &Game::storeJson)
-        .function("keysJson", &Game::keysJson)
-        .function("placesJson", &Game::placesJson)
-        .function("animalsJson", &Game::animalsJson)
-        .function("input", &Game::input)
-        .function("setStoreInt", &Game::setStoreInt)
-        .function("stageStoreInt", &Game::stageStoreInt)
-        .function("endStoreFrame", &Game::endStoreFrame)
-        .function("getStoreInt", &Game::getStoreInt)
-        .function("storePersistent", &Game::storePersistent)
-        .function("storeReadCopy", &Game::storeReadCopy)
-        .function("snapshot", &Game::snapshot)
-        .function("snapshotFloats", &Game::snapshotFloats)
-        .function("snapshotIds", &Game::snapshotIds)
-        .function("resetSnapshot", &Game::resetSnapshot)
-        .function("spawnProbes", &Game::spawnProbes)
-        .function("replayText", &Game::replayText)
-        .function("hashesJson", &Game::hashesJson)
-        .function("isReplay", &Game::isReplay)
-        .function("replayStep", &Game::replayStep)
-        .function("replayStatusJson", &Game::replayStatusJson)
-        .function("startAutopilot", &Game::startAutopilot)
-        .function("autopilotJson", &Game::autopilotJson)
+        .function("setSafeArea", &Guarded<&Game::setSafeArea>::Call)
+        .function("teleport", &Guarded<&Game::teleport>::Call)
+        .function("stateJson", &Guarded<&Game::stateJson>::Call)
+        .function("storeJson", &Guarded<&Game::storeJson>::Call)
+        .function("keysJson", &Guarded<&Game::keysJson>::Call)
+        .function("placesJson", &Guarded<&Game::placesJson>::Call)
+        .function("animalsJson", &Guarded<&Game::animalsJson>::Call)
+        .function("input", &Guarded<&Game::input>::Call)
+        .function("setStoreInt", &Guarded<&Game::setStoreInt>::Call)
+        .function("stageStoreInt", &Guarded<&Game::stageStoreInt>::Call)
+        .function("endStoreFrame", &Guarded<&Game::endStoreFrame>::Call)
+        .function("getStoreInt", &Guarded<&Game::getStoreInt>::Call)
+        .function("storePersistent", &Guarded<&Game::storePersistent>::Call)
+        .function("storeReadCopy", &Guarded<&Game::storeReadCopy>::Call)
+        .function("snapshot", &Guarded<&Game::snapshot>::Call)
+        .function("snapshotFloats", &Guarded<&Game::snapshotFloats>::Call)
+        .function("snapshotIds", &Guarded<&Game::snapshotIds>::Call)
+        .function("resetSnapshot", &Guarded<&Game::resetSnapshot>::Call)
+        .function("spawnProbes", &Guarded<&Game::spawnProbes>::Call)
+        .function("replayText", &Guarded<&Game::replayText>::Call)
+        .function("hashesJson", &Guarded<&Game::hashesJson>::Call)
+        .function("isReplay", &Guarded<&Game::isReplay>::Call)
+        .function("replayStep", &Guarded<&Game::replayStep>::Call)
+        .function("replayStatusJson", &Guarded<&Game::replayStatusJson>::Call)
+        .function("startAutopilot", &Guarded<&Game::startAutopilot>::Call)
+        .function("autopilotJson", &Guarded<&Game::autopilotJson>::Call)
         // save files
-        .function("exportSave", &Game::exportSave)
-        .function("importSave", &Game::importSave)
-        .function("hasProgress", &Game::hasProgress);
+        .function("exportSave", &Guarded<&Game::exportSave>::Call)
+        .function("importSave", &Guarded<&Game::importSave>::Call)
+        .function("hasProgress", &Guarded<&Game::hasProgress>::Call);
 
     function("exceptionMessage", &ExceptionMessage);
     function("throwTestError", &ThrowTestError);

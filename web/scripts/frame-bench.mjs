@@ -1,6 +1,6 @@
 // The module's per-frame cost under node, for comparison with the native benchmark
 // (bench/SnapshotBench.cpp, BM_FrameAndSnapshot): frame(1/60) + snapshot() on the ranch with N
-// probe models.   node web/scripts/frame-bench.mjs [--module build/wasm/web] [--probes 200] [--frames 3000]
+// probe models, the median of batches of 100 frames.   node web/scripts/frame-bench.mjs [--module build/wasm/web] [--probes 200] [--frames 3000]
 // With --busy N (1 to 8) it times the game's frame alone (no snapshot) on the busiest market
 // instead, as bench/TradeBench.cpp does natively: the first N pastures unlocked and full, 90 s
 // of game time to fill them with customers, then the median and worst of 600 frames.
@@ -44,12 +44,25 @@ const run = (frames) => {
 run(Math.min(300, options.frames));  // warm up: the first snapshot names every model
 models = 0;
 changeFrames = 0;
-const start = process.hrtime.bigint();
-run(options.frames);
-const ms = Number(process.hrtime.bigint() - start) / 1e6 / options.frames;
+// Batches of 100 frames, and the median batch: on a busy machine the mean takes in every stall.
+// The processor time beside it is the steadier figure while other work shares the machine.
+const batches = [];
+const cpu = [];
+for (let done = 0; done < options.frames; done += 100) {
+  const frames = Math.min(100, options.frames - done);
+  const start = process.hrtime.bigint();
+  const used = process.cpuUsage();
+  run(frames);
+  batches.push(Number(process.hrtime.bigint() - start) / 1e3 / frames);
+  const spent = process.cpuUsage(used);
+  cpu.push((spent.user + spent.system) / frames);
+}
+batches.sort((a, b) => a - b);
+cpu.sort((a, b) => a - b);
 const objects = game.snapshotFloats()[0];
-console.log(`node wasm: frame + snapshot with ${objects} objects: ${(ms * 1000).toFixed(1)} µs per frame ` +
-  `(mean of ${options.frames}; after warm-up ${changeFrames} frames had changes, with ${models} model names)`);
+console.log(`node wasm: frame + snapshot with ${objects} objects: ${batches[batches.length >> 1].toFixed(1)} µs per frame ` +
+  `(median of ${batches.length} batches of up to 100 frames, best ${batches[0].toFixed(1)}; processor ${cpu[cpu.length >> 1].toFixed(1)} µs; ` +
+  `after warm-up ${changeFrames} frames had changes, with ${models} model names)`);
 game.delete();
 
 // The busiest market with n pastures: the store keys come from a first game's own "keys" reply.
