@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class MeshFilter : public Component {
+class MeshFilter final : public Component {
 public:
     Mesh* mesh() const { return mesh_.get(); }
     const std::shared_ptr<Mesh>& sharedMesh() const { return mesh_; }

@@ -3,6 +3,8 @@
 // Objects are made and owned by their Scene (Scene::CreateObject, Scene::Instantiate).
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -54,14 +56,14 @@ public:
     T* GetComponent() const
     {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
+            if (auto* t = As<T>(c.get()); t && !c->destroyPending_) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const
     {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+            if (auto* t = As<T>(c.get()); t && !c->destroyPending_) out.push_back(t);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
@@ -77,6 +79,19 @@ public:
 
 private:
     friend class Assets;
+    // The component as a T, or null. A final class has no subclasses, so comparing the exact type
+    // answers as dynamic_cast does without walking the class hierarchy (the renderers ask for their
+    // mesh filter every frame).
+    template <class T>
+    static T* As(Component* c)
+    {
+        if constexpr (std::is_final_v<T>) {
+            const Component& component = *c;
+            return typeid(component) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        } else
+            return dynamic_cast<T*>(c);
+    }
+
     friend class Scene;
     void Attach(std::unique_ptr<Component> component, std::uint8_t phases);
 
