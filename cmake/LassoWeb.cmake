@@ -27,8 +27,8 @@ if(EMSCRIPTEN)
     -sFILESYSTEM=0
     # Shrinks the JS glue about threefold, whatever the build type. -O3 here (wasm-opt's and the
     # glue's optimisers only) gives a smaller module and glue than -O2 and frames as fast; the
-    # compile stays at -O2: -O3 objects grow the module without faster frames, -Os ones shrink it
-    # a sixth but take about twice as long a frame.
+    # compile stays at -O2: -O3 objects grow the module for no clear gain, -Os ones shrink it
+    # a sixth but take three times as long a frame.
     -O3)
   set_target_properties(lasso_web PROPERTIES
     OUTPUT_NAME lasso

@@ -41,7 +41,11 @@ const run = (frames) => {
     game.snapshotIds();
   }
 };
-run(Math.min(300, options.frames));  // warm up: the first snapshot names every model
+// Warm up: the first snapshot names every model, and the engine first runs the module from its
+// quick baseline compile; the optimised code takes over function by function in the background
+// over the first seconds. Two seconds of frames reach the steady state a page plays in.
+run(Math.min(300, options.frames));
+for (const until = Date.now() + 2000; Date.now() < until; ) run(100);
 models = 0;
 changeFrames = 0;
 // Batches of 100 frames, and the median batch: on a busy machine the mean takes in every stall.
