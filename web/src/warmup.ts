@@ -45,6 +45,8 @@ export function warmShaders(renderer: THREE.WebGLRenderer, scene: THREE.Scene, c
   scene.add(group);
   renderer.compile(scene, camera);
   scene.remove(group);
+  // A program's first use waits for its compile and reads its logs: done here, in the wait.
+  for (const program of renderer.info.programs ?? []) program.getUniforms();
   return renderer.info.programs?.length ?? 0;
 }
 
