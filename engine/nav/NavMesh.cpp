@@ -88,6 +88,8 @@ struct NavMesh::Scratch {
     std::vector<std::uint8_t> reached;
     std::vector<float> portals;  // funnel: left x, z, right x, z per portal
     std::vector<float> corners;  // funnel: the path corner of each portal end, likewise
+    std::vector<std::uint8_t> softEnd;  // funnel, per portal end: a corner of the corridor only
+    std::vector<std::uint8_t> soft;     // per corner of the path being made: likewise
 };
 
 NavMesh::NavMesh(Scene& scene) : scene_(&scene), scratch_(std::make_unique<Scratch>())
@@ -351,8 +353,12 @@ void NavMesh::BuildPortals()
         Poly& poly = polys_[pi];
         poly.firstEdge = static_cast<int>(polyEdges_.size());
         // One side: cells just outside it along one axis, grouped into runs of one neighbour.
-        auto side = [&](bool alongZ, int fixed, int lo, int hi, float border) {
+        auto polyAt = [this](int cx, int cz) {
+            return cx < 0 || cz < 0 || cx >= width_ || cz >= depth_ ? -1 : cellPoly_[CellIndex(cx, cz)];
+        };
+        auto side = [&](bool alongZ, int fixed, int lo, int hi, int line) {
             if (fixed < 0 || fixed >= (alongZ ? width_ : depth_)) return;
+            const float border = (alongZ ? originX_ : originZ_) + line * cellSize_;
             int runStart = lo, runPoly = -1;
             for (int k = lo; k <= hi; ++k) {
                 const int q = k < hi ? cellPoly_[alongZ ? CellIndex(fixed, k) : CellIndex(k, fixed)] : -1;
@@ -361,23 +367,27 @@ void NavMesh::BuildPortals()
                     const float a = (alongZ ? originZ_ : originX_) + runStart * cellSize_;
                     const float b = (alongZ ? originZ_ : originX_) + k * cellSize_;
                     if (alongZ)
-                        polyEdges_.push_back({runPoly, -1, true, border, a, border, b});
+                        polyEdges_.push_back({runPoly, -1, true, border, a, border, b,
+                                              {polyAt(line - 1, runStart - 1), polyAt(line, runStart - 1),
+                                               polyAt(line - 1, k), polyAt(line, k)}});
                     else
-                        polyEdges_.push_back({runPoly, -1, true, a, border, b, border});
+                        polyEdges_.push_back({runPoly, -1, true, a, border, b, border,
+                                              {polyAt(runStart - 1, line - 1), polyAt(runStart - 1, line),
+                                               polyAt(k, line - 1), polyAt(k, line)}});
                 }
                 runPoly = q;
                 runStart = k;
             }
         };
-        side(true, poly.x1, poly.z0, poly.z1, originX_ + poly.x1 * cellSize_);
-        side(true, poly.x0 - 1, poly.z0, poly.z1, originX_ + poly.x0 * cellSize_);
-        side(false, poly.z1, poly.x0, poly.x1, originZ_ + poly.z1 * cellSize_);
-        side(false, poly.z0 - 1, poly.x0, poly.x1, originZ_ + poly.z0 * cellSize_);
+        side(true, poly.x1, poly.z0, poly.z1, poly.x1);
+        side(true, poly.x0 - 1, poly.z0, poly.z1, poly.x0);
+        side(false, poly.z1, poly.x0, poly.x1, poly.z1);
+        side(false, poly.z0 - 1, poly.x0, poly.x1, poly.z0);
         for (; lane < lanesOf.size() && lanesOf[lane].first == static_cast<int>(pi); ++lane) {
             const LaneEdge& e = laneEdges_[static_cast<std::size_t>(lanesOf[lane].second)];
             const Lane& l = lanes_[static_cast<std::size_t>(e.lane)];
             const int to = cellPoly_[e.forward ? l.endCell : l.startCell];
-            if (to >= 0) polyEdges_.push_back({to, e.lane, e.forward, 0.0f, 0.0f, 0.0f, 0.0f});
+            if (to >= 0) polyEdges_.push_back({to, e.lane, e.forward, 0.0f, 0.0f, 0.0f, 0.0f, {-1, -1, -1, -1}});
         }
         poly.edgeCount = static_cast<int>(polyEdges_.size()) - poly.firstEdge;
     }
@@ -715,6 +725,8 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask
     // Pull the string through each stretch of ground between links.
     const std::vector<int>& corridor = scratch_->corridor;
     path.corners.push_back(start.position);
+    std::vector<std::uint8_t>& soft = scratch_->soft;
+    soft.assign(1, 0);
     Vector3 here = start.position;
     std::size_t first = 0;
     auto ground = [&](const Vector3& until, std::size_t last) {
@@ -744,11 +756,32 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask
         const Vector3& to3 = e.forward ? lane.end : lane.start;
         ground(from3, i);
         path.corners.push_back(to3);
+        soft.push_back(0);
         path.segmentLinks.push_back(lane.link);
         here = to3;
         first = i + 1;
     }
     ground(end, corridor.size());
+    // A stretch running right along a cell border (the string pulled tight along the side of
+    // something) belongs to the cells on one side only; it moves half a cell to the side that
+    // is clear.
+    for (std::size_t i = 0; i + 1 < path.corners.size(); ++i) {
+        if (path.segmentLinks[i] >= 0) continue;
+        Vector3& a = path.corners[i];
+        Vector3& b = path.corners[i + 1];
+        const bool alongX = a.z == b.z, alongZ = a.x == b.x;
+        if (alongX == alongZ) continue;
+        const float line = alongX ? (a.z - originZ_) / cellSize_ : (a.x - originX_) / cellSize_;
+        if (line != std::floor(line)) continue;
+        if (Trace(a, b, areaMask).clear) continue;
+        for (const float shift : {-0.5f * cellSize_, 0.5f * cellSize_}) {
+            const Vector3 off = alongX ? Vector3(0.0f, 0.0f, shift) : Vector3(shift, 0.0f, 0.0f);
+            if (!Trace(a + off, b + off, areaMask).clear) continue;
+            if (i > 0) a += off;  // the path's own ends stay
+            if (i + 2 < path.corners.size()) b += off;
+            break;
+        }
+    }
     // Crossings of cost borders the string runs straight through are no corners.
     std::size_t kept = 1;
     for (std::size_t i = 1; i + 1 < path.corners.size(); ++i) {
@@ -761,6 +794,13 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask
                             std::abs(abx * (b.z - a.z) - abz * (b.x - a.x)) <= 1e-3f * span &&
                             (b.x - a.x) * abx + (b.z - a.z) * abz >= 0.0f && (c.x - b.x) * abx + (c.z - b.z) * abz >= 0.0f;
         if (inLine) continue;
+        // A corner of the corridor only (where rectangles meet, not the ground) goes when the
+        // line past it is clear and no dearer.
+        if (soft[i] && path.segmentLinks[kept - 1] < 0 && path.segmentLinks[i] < 0) {
+            const TraceResult r = Trace(a, c, areaMask);
+            const int cell = CellAt(b.x, b.z);
+            if (r.clear && cell >= 0 && r.maxCost <= cost_[static_cast<std::size_t>(cell)]) continue;
+        }
         path.corners[kept] = b;
         path.segmentLinks[kept] = path.segmentLinks[i];
         ++kept;
@@ -784,73 +824,84 @@ void NavMesh::Funnel(const Vector3& from, const Vector3& to, std::size_t first, 
                      std::vector<Vector3>& out) const
 {
     std::vector<float>& portals = scratch_->portals;  // left x, z, right x, z
-    std::vector<float>& corners = scratch_->corners;  // per end: its grid point, the way out (+-1 z, +-2 x)
+    std::vector<float>& corners = scratch_->corners;  // likewise, the corners the ends make
+    std::vector<std::uint8_t>& softEnd = scratch_->softEnd;
+    std::vector<std::uint8_t>& soft = scratch_->soft;
     portals.clear();
     corners.clear();
+    softEnd.clear();
     const std::vector<int>& corridor = scratch_->corridor;
     const auto mask = static_cast<std::uint32_t>(areaMask);
     const float half = 0.5f * cellSize_;
+    // How bad a rectangle is to brush past: off the mask, or its cost.
+    auto badness = [&](int p) {
+        if (p < 0 || !((mask >> polys_[static_cast<std::size_t>(p)].area) & 1u)) return kInfinity;
+        return polys_[static_cast<std::size_t>(p)].cost;
+    };
+    // An end that ground of the mask and of the same cost goes on past on both sides is a corner
+    // of the corridor only, not of the ground (a stretch of string has one cost throughout): the
+    // string may pass right at it. Any other end keeps half a cell
+    // (at most half the portal) clear, and the corner it makes moves half a cell off the portal,
+    // to the side away from the worse cell beyond: the path turns there round whatever lies past
+    // that end, and a straight stretch along the portal's line would otherwise run on the very
+    // border of that ground.
     for (std::size_t i = first; i < last; ++i) {
         const PolyEdge& e = polyEdges_[static_cast<std::size_t>(corridor[i])];
         const Poly& q = polys_[static_cast<std::size_t>(e.to)];
         const float length = std::max(e.bx - e.ax, e.bz - e.az);
         const float m = std::min(half, 0.5f * length);
+        const float b0 = badness(e.beyond[0]), b1 = badness(e.beyond[1]);
+        const float b2 = badness(e.beyond[2]), b3 = badness(e.beyond[3]);
+        const float mLo = b0 == q.cost && b1 == q.cost ? 0.0f : m;
+        const float mHi = b2 == q.cost && b3 == q.cost ? 0.0f : m;
+        const std::uint8_t softLo = mLo == 0.0f, softHi = mHi == 0.0f;
+        // > 0: the lower side's cell is the worse (then the corner goes to the higher side)
+        const float nudgeLo = mLo > 0.0f && b0 != b1 ? (b0 > b1 ? half : -half) : 0.0f;
+        const float nudgeHi = mHi > 0.0f && b2 != b3 ? (b2 > b3 ? half : -half) : 0.0f;
         // Which way the portal is crossed: toward the rectangle entered.
         if (e.ax == e.bx) {
             const bool east = originX_ + q.x0 * cellSize_ > e.ax - half;
-            const float lo = e.az + m, hi = e.bz - m;
+            const float lo = e.az + mLo, hi = e.bz - mHi;
             if (east) {
                 portals.insert(portals.end(), {e.ax, hi, e.ax, lo});
-                corners.insert(corners.end(), {e.ax, e.bz, 1.0f, e.ax, e.az, -1.0f});
+                corners.insert(corners.end(), {e.ax + nudgeHi, hi, e.ax + nudgeLo, lo});
+                softEnd.insert(softEnd.end(), {softHi, softLo});
             } else {
                 portals.insert(portals.end(), {e.ax, lo, e.ax, hi});
-                corners.insert(corners.end(), {e.ax, e.az, -1.0f, e.ax, e.bz, 1.0f});
+                corners.insert(corners.end(), {e.ax + nudgeLo, lo, e.ax + nudgeHi, hi});
+                softEnd.insert(softEnd.end(), {softLo, softHi});
             }
         } else {
             const bool north = originZ_ + q.z0 * cellSize_ > e.az - half;
-            const float lo = e.ax + m, hi = e.bx - m;
+            const float lo = e.ax + mLo, hi = e.bx - mHi;
             if (north) {
                 portals.insert(portals.end(), {lo, e.az, hi, e.az});
-                corners.insert(corners.end(), {e.ax, e.az, -2.0f, e.bx, e.az, 2.0f});
+                corners.insert(corners.end(), {lo, e.az + nudgeLo, hi, e.az + nudgeHi});
+                softEnd.insert(softEnd.end(), {softLo, softHi});
             } else {
                 portals.insert(portals.end(), {hi, e.az, lo, e.az});
-                corners.insert(corners.end(), {e.bx, e.az, 2.0f, e.ax, e.az, -2.0f});
+                corners.insert(corners.end(), {hi, e.az + nudgeHi, lo, e.az + nudgeLo});
+                softEnd.insert(softEnd.end(), {softHi, softLo});
             }
         }
     }
-    // How bad the cell at (x, z) is to brush past: off the mask, or its cost.
-    auto badness = [&](float x, float z) {
-        const int cell = CellAt(x, z);
-        const int p = cell < 0 ? -1 : cellPoly_[cell];
-        if (p < 0 || !((mask >> polys_[static_cast<std::size_t>(p)].area) & 1u)) return kInfinity;
-        return polys_[static_cast<std::size_t>(p)].cost;
-    };
-    // The corner for the end of portal i at (px, pz) on it: the path turns there round
-    // whatever lies beyond that end, so the corner moves half a cell off the portal, to the
-    // side away from the worse of the two cells beyond (a straight stretch along the portal's
-    // line would otherwise run on the very border of that ground).
     auto corner = [&](int i, bool left, float px, float pz) {
-        const std::size_t k = static_cast<std::size_t>(i) * 6 + (left ? 0 : 3);
-        if (k >= corners.size()) return Vector2(px, pz);  // the end point
-        const float ex = corners[k], ez = corners[k + 1], outward = corners[k + 2];
-        if (std::abs(outward) < 1.5f) {  // portal along z
-            const float a = badness(ex - half, ez + outward * half), b = badness(ex + half, ez + outward * half);
-            if (a != b) px = a > b ? ex + half : ex - half;
-        } else {
-            const float a = badness(ex + 0.5f * outward * half, ez - half);
-            const float b = badness(ex + 0.5f * outward * half, ez + half);
-            if (a != b) pz = a > b ? ez + half : ez - half;
-        }
-        return Vector2(px, pz);
+        const std::size_t k = static_cast<std::size_t>(i) * 4 + (left ? 0 : 2);
+        return k < corners.size() ? Vector2(corners[k], corners[k + 1]) : Vector2(px, pz);
     };
     portals.insert(portals.end(), {to.x, to.z, to.x, to.z});
     auto cross = [](float ox, float oz, float ax, float az, float bx, float bz) {
         return (ax - ox) * (bz - oz) - (az - oz) * (bx - ox);
     };
-    auto push = [&](float x, float z) {
+    auto softAt = [&](int i, int side) {
+        const std::size_t k = static_cast<std::size_t>(i) * 2 + static_cast<std::size_t>(side);
+        return k < softEnd.size() && softEnd[k] != 0;
+    };
+    auto push = [&](float x, float z, bool isSoft) {
         const Vector3& back = out.back();
         if (std::abs(back.x - x) <= 1e-4f && std::abs(back.z - z) <= 1e-4f) return;
         out.push_back({x, HeightAt({x, back.y, z}), z});
+        soft.push_back(isSoft ? 1 : 0);
     };
     const int count = static_cast<int>(portals.size() / 4);
     float apexX = from.x, apexZ = from.z, leftX = from.x, leftZ = from.z, rightX = from.x, rightZ = from.z;
@@ -866,7 +917,7 @@ void NavMesh::Funnel(const Vector3& from, const Vector3& to, std::size_t first, 
             } else {  // crossed over the left side: its end is a corner
                 apexX = leftX, apexZ = leftZ;
                 const Vector2 c = corner(leftIndex, true, leftX, leftZ);
-                push(c.x, c.y);
+                push(c.x, c.y, softAt(leftIndex, 0));
                 rightX = leftX, rightZ = leftZ, rightIndex = leftIndex;
                 i = leftIndex;
                 continue;
@@ -879,14 +930,14 @@ void NavMesh::Funnel(const Vector3& from, const Vector3& to, std::size_t first, 
             } else {
                 apexX = rightX, apexZ = rightZ;
                 const Vector2 c = corner(rightIndex, false, rightX, rightZ);
-                push(c.x, c.y);
+                push(c.x, c.y, softAt(rightIndex, 1));
                 leftX = rightX, leftZ = rightZ, leftIndex = rightIndex;
                 i = rightIndex;
                 continue;
             }
         }
     }
-    push(to.x, to.z);
+    push(to.x, to.z, false);
     if (out.back().x == to.x && out.back().z == to.z) out.back() = to;
 }
 

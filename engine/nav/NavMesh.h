@@ -8,15 +8,17 @@
 // default area of links); the others are the game's.
 //
 // Over the cells lies a graph of polygons: cells of the same area, cost and height merged into
-// maximal rectangles (convex, so a straight line between two points of one is on it), each cell
-// knowing its rectangle. Neighbouring rectangles meet at portals (the stretch of border they
-// share); link lanes join the rectangles under their ends. Paths: A* over the rectangles and
-// the lanes whose area is in the mask, then string pulling (a funnel) through the portals of the
-// corridor found, so the corners hug the corners of the ground. The corridor keeps the path out
-// of dear ground it went round; a straight line that crosses only the cheapest ground is taken
-// without a search. Which pieces of ground a mask joins (over links, one-way ones included) is
-// worked out once per mask, so a goal out of reach is known at once and replaced by the
-// reachable point nearest to it.
+// rectangles (convex, so a straight line between two points of one stays on it; at most 8 m a
+// side, so that a search step measured from the one point where the way entered a rectangle
+// stays close to the truth), each cell knowing its rectangle. Neighbouring rectangles meet at
+// portals (the stretch of border they share); link lanes join the rectangles under their ends.
+// Paths: A* over the rectangles and the lanes whose area is in the mask, then string pulling (a
+// funnel) through the portals of the corridor found, so the corners hug the corners of the
+// ground, half a cell off them. Where the cost of the ground changes the path crosses where the
+// search did, so it never cuts across dear ground the search went round. A straight line that
+// crosses only the cheapest ground is taken without a search. Which pieces of ground a mask
+// joins (over links, one-way ones included) is worked out once per mask, so a goal out of reach
+// is known at once and replaced by the reachable point nearest to it.
 //
 // Written by hand: the ground, areas, costs, masks and links are this engine's own, and no
 // navigation library building for both native and WebAssembly takes them as they are.
@@ -74,6 +76,9 @@ class NavMesh : public SceneService {
         int lane;     // -1 for a portal
         bool forward; // lanes: start -> end
         float ax, az, bx, bz;  // portal ends in world x, z (a is the lower one)
+        // Rectangles (or -1) of the cells just past the lower end, on the portal's lower and
+        // higher side (west/east or south/north), then the same past the higher end.
+        int beyond[4];
     };
     // Connected ground of one mask.
     struct Pieces {

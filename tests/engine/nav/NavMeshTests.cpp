@@ -1,5 +1,5 @@
-// Queries on the navigation mesh: nearest ground, paths over area masks and links, smoothing,
-// straight walks.
+// Queries on the navigation mesh: nearest ground, paths over area masks and links, corners
+// pulled tight round what is in the way, dear ground, straight walks.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -243,6 +243,76 @@ TEST_F(NavMeshTest, CostlyGroundIsWalkedRoundWhenTheDetourIsCheaper)
         ASSERT_TRUE(m.CalculatePath({2, 0, 4}, {18, 0, 4}, NavMesh::kAllAreas, path));
         EXPECT_EQ(path.corners.size() == 2, c.straight) << "cost " << c.cost;
     }
+}
+
+// The string pulled through the ground: corners at the corners of what is in the way, half a
+// cell off them, and the path about as short as the ground allows. Each optimum below runs round
+// the blocked cells (a block covers every cell it touches, 0.25 m each).
+TEST_F(NavMeshTest, PathsHugTheCornersOfWhatIsInTheWay)
+{
+    struct Case {
+        const char* name;
+        std::vector<NavMeshRegion> regions;
+        Vector3 from, to;
+        float shortest;  // round the blocked cells' corners
+        std::size_t corners;
+    };
+    const Case cases[] = {
+        // A block in an open field: round two of its corners.
+        {"block", {Rect(0, 0, 30, 20), Wall(10, 5, 12, 15)}, {5, 0, 10}, {25, 0, 10},
+         std::sqrt(5.0f * 5.0f + 5.0f * 5.0f) + 2.0f + std::sqrt(13.0f * 13.0f + 5.0f * 5.0f), 4},
+        // A fence with a 2 m gate at x 14..16; blocked cells run z 9.75..10.25 beside it.
+        {"gate", {Rect(0, 0, 30, 20), Wall(0, 9.9f, 14, 10.1f), Wall(16, 9.9f, 30, 10.1f)}, {2, 0, 4}, {4, 0, 16},
+         std::sqrt(12.0f * 12.0f + 5.75f * 5.75f) + 0.5f + std::sqrt(10.0f * 10.0f + 5.75f * 5.75f), 4},
+        // Scattered posts between a path's ends (not one line of sight through them).
+        {"posts", {Rect(0, 0, 30, 30), Wall(9, 9, 10, 21), Wall(19, 9, 20, 21), Wall(14, 0, 15, 14)},
+         {2, 0, 15}, {28, 0, 15}, 0.0f, 0},
+    };
+    for (const Case& c : cases) {
+        Application local(std::make_unique<MemoryStore>());
+        local.AddScene({"nav", [](Scene&) {}});
+        local.LoadScene(0);
+        mesh = &local.activeScene().GetService<NavMesh>();
+        mesh->Build({.regions = c.regions});
+        NavMeshPath path;
+        ASSERT_TRUE(mesh->CalculatePath(c.from, c.to, kWalkable, path)) << c.name;
+        EXPECT_EQ(path.status, NavMeshPathStatus::Complete) << c.name;
+        ExpectWalkable(path, kWalkable);
+        const float length = PathLength(path);
+        if (c.shortest > 0.0f) {
+            EXPECT_GE(length, c.shortest - 0.01f) << c.name;
+            EXPECT_LE(length, c.shortest * 1.02f) << c.name;
+            EXPECT_EQ(path.corners.size(), c.corners) << c.name;
+        } else {
+            // No corner is wasted: dropping any one of them runs into a post.
+            for (std::size_t i = 1; i + 1 < path.corners.size(); ++i) {
+                NavMeshHit hit;
+                EXPECT_TRUE(mesh->Raycast(path.corners[i - 1], path.corners[i + 1], kWalkable, hit)) << c.name << i;
+            }
+        }
+    }
+}
+
+// A goal in dear ground is walked to over cheap ground as far as that pays, then straight in:
+// the search's crossing of the cost border is kept, and no stretch cuts across the dear ground.
+TEST_F(NavMeshTest, DearGroundIsEnteredWhereItsWalkIsShortest)
+{
+    Build({.regions = {Rect(0, 0, 30, 20), Rect(10, 5, 20, 20, 3, 3.0f)}});
+    NavMeshPath path;
+    ASSERT_TRUE(mesh->CalculatePath({22, 0, 12}, {12, 0, 6}, NavMesh::kAllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::Complete);
+    float dear = 0.0f;  // metres walked in the dear ground
+    for (std::size_t i = 0; i + 1 < path.corners.size(); ++i) {
+        const Vector3 a = path.corners[i], b = path.corners[i + 1];
+        constexpr int kSteps = 200;
+        for (int k = 0; k < kSteps; ++k) {
+            const Vector3 p = Vector3::Lerp(a, b, (k + 0.5f) / kSteps);
+            if (mesh->AreaAt(p) == 3) dear += Vector3::Distance(a, b) / kSteps;
+        }
+    }
+    // Straight in would walk about 9 m of it; round its southern edge 1 m (plus a cell's play).
+    EXPECT_LT(dear, 1.5f);
+    EXPECT_NEAR(path.corners.back().x, 12.0f, 1e-3f);
 }
 
 TEST_F(NavMeshTest, RaycastStopsJustInsideTheBorderItMeets)
