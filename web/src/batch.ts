@@ -77,6 +77,9 @@ function batchGeometry(source: THREE.BufferGeometry, withColours: boolean): THRE
   const out = new THREE.BufferGeometry();
   const copy = (name: string) => {
     const a = flat.getAttribute(name);
+    // Plain float triples (every merged part) copy as a block.
+    if (a instanceof THREE.BufferAttribute && a.array instanceof Float32Array && a.itemSize === 3 && !a.normalized && a.array.length === a.count * 3)
+      return new THREE.BufferAttribute(a.array.slice(), 3);
     const values = new Float32Array(a.count * 3);
     for (let i = 0; i < a.count; ++i) {
       values[i * 3] = a.getX(i);

@@ -129,34 +129,56 @@ function paintMaterial(color: number): THREE.MeshLambertMaterial {
 
 // The parts' triangles in the owner's space, each vertex with its part's colour (times its own
 // vertex colours, if it has them); painted pieces keep only each part's brightness, the paint
-// supplies the hue.
+// supplies the hue. Each corner is read through the part's index and moved straight into the
+// merged arrays: no copy of each part's geometry on the way (the first frame builds hundreds).
 export function mergedGeometry(parts: { mesh: THREE.Mesh; matrix: THREE.Matrix4 }[], painted = false): THREE.BufferGeometry {
-  const positions: number[] = [];
-  const normals: number[] = [];
-  const colors: number[] = [];
+  let total = 0;
+  for (const { mesh } of parts) total += (mesh.geometry.index ?? mesh.geometry.getAttribute('position')).count;
+  const positions = new Float32Array(total * 3);
+  const normals = new Float32Array(total * 3);
+  const colors = new Float32Array(total * 3);
+  let out = 0;
   for (const { mesh, matrix } of parts) {
-    const g = mesh.geometry.clone().applyMatrix4(matrix);
-    const flat = g.index ? g.toNonIndexed() : g;
-    const position = flat.getAttribute('position');
-    const normal = flat.getAttribute('normal');
-    const own = flat.getAttribute('color');
+    const g = mesh.geometry;
+    const index = g.index;
+    const position = g.getAttribute('position');
+    const normal = g.getAttribute('normal');
+    const own = g.getAttribute('color');
     const color = (mesh.material as THREE.MeshLambertMaterial).color;
     const shade = painted ? Math.max(color.r, color.g, color.b) || 1 : 0;
-    for (let i = 0; i < position.count; ++i) {
-      positions.push(position.getX(i), position.getY(i), position.getZ(i));
-      normals.push(normal.getX(i), normal.getY(i), normal.getZ(i));
-      if (painted) colors.push(shade, shade, shade);
-      else if (own) colors.push(own.getX(i) * color.r, own.getY(i) * color.g, own.getZ(i) * color.b);
-      else colors.push(color.r, color.g, color.b);
+    normalMatrix.getNormalMatrix(matrix);
+    const count = index ? index.count : position.count;
+    for (let k = 0; k < count; ++k, out += 3) {
+      const i = index ? index.getX(k) : k;
+      corner.fromBufferAttribute(position, i).applyMatrix4(matrix);
+      positions[out] = corner.x;
+      positions[out + 1] = corner.y;
+      positions[out + 2] = corner.z;
+      corner.fromBufferAttribute(normal, i).applyNormalMatrix(normalMatrix);
+      normals[out] = corner.x;
+      normals[out + 1] = corner.y;
+      normals[out + 2] = corner.z;
+      if (painted) colors.fill(shade, out, out + 3);
+      else if (own) {
+        colors[out] = own.getX(i) * color.r;
+        colors[out + 1] = own.getY(i) * color.g;
+        colors[out + 2] = own.getZ(i) * color.b;
+      } else {
+        colors[out] = color.r;
+        colors[out + 1] = color.g;
+        colors[out + 2] = color.b;
+      }
     }
   }
   const geometry = new THREE.BufferGeometry();
-  geometry.setAttribute('position', new THREE.Float32BufferAttribute(positions, 3));
-  geometry.setAttribute('normal', new THREE.Float32BufferAttribute(normals, 3));
-  geometry.setAttribute('color', new THREE.Float32BufferAttribute(colors, 3));
+  geometry.setAttribute('position', new THREE.BufferAttribute(positions, 3));
+  geometry.setAttribute('normal', new THREE.BufferAttribute(normals, 3));
+  geometry.setAttribute('color', new THREE.BufferAttribute(colors, 3));
   geometry.computeBoundingSphere();
   return geometry;
 }
+const corner = new THREE.Vector3();
+const normalMatrix = new THREE.Matrix3();
 
 // Parts laid out in metres, merged into one geometry and divided by `scale`: for a unit model
 // its object stretches (a fence, a pasture's grass), so posts and tufts keep their own size.
