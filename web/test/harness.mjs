@@ -89,8 +89,11 @@ export function watch(page, errors, { requests = true } = {}) {
     if (message.type() === 'error' && !NOISE.some((n) => n.test(message.text()))) errors.push(`console: ${message.text()}`);
   });
   page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
+  // A download the browser cancels because the page was left (a reload, a new visit) is not a
+  // fault: the scenery's chunk, fetched after the first frames, is often still on its way then.
   if (requests) page.on('requestfailed', (request) => {
-    if (!NOISE.some((n) => n.test(request.url()))) errors.push(`request failed: ${request.url()}`);
+    if (request.failure()?.errorText === 'net::ERR_ABORTED') return;
+    if (!NOISE.some((n) => n.test(request.url()))) errors.push(`request failed: ${request.url()} (${request.failure()?.errorText})`);
   });
 }
 
