@@ -2,7 +2,9 @@
 // snapshot from the scene (camera, objects with their animator parameters, lines, sprites,
 // effects, the HUD's elements) and packing it for JavaScript, with 0 to 10,000 drawn objects
 // that all move every frame. With 0 it is the ranch alone. BM_FrameAndSnapshot is the whole per-frame cost of the module (the same scene
-// the browser test measures with ?probes=200).
+// the browser test measures with ?probes=200): its host plays like the page's game, with seeded
+// shuffles and its session recorded, so every 60th frame also hashes a checkpoint of the state
+// and the store (web/scripts/frame-bench.mjs times the same under node).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -21,8 +23,13 @@ struct ProbeScene {
     RenderSnapshot snapshot;
     SnapshotPacker packer;
 
-    explicit ProbeScene(int count)
+    // likeThePage: seeded shuffles and the session recorded from the start, as the page's game has.
+    explicit ProbeScene(int count, bool likeThePage = false)
     {
+        if (likeThePage) {
+            host.UseSeededBytes();
+            host.StartRecording("browser");
+        }
         host.Frame(GameHost::kFrameSeconds);  // the boot scene hands over to the ranch
         SpawnProbeObjects(host, count);
         host.Frame(GameHost::kFrameSeconds);
@@ -64,10 +71,10 @@ void BM_PackSnapshot(benchmark::State& state)
 }
 BENCHMARK(BM_PackSnapshot)->Arg(0)->Arg(200)->Arg(10000);
 
-// One browser frame's C++ work: the game's frame, then build and pack.
+// One browser frame's C++ work: the game's frame (with its recording), then build and pack.
 void BM_FrameAndSnapshot(benchmark::State& state)
 {
-    ProbeScene s(static_cast<int>(state.range(0)));
+    ProbeScene s(static_cast<int>(state.range(0)), true);
     for (auto _ : state) {
         s.host.Frame(GameHost::kFrameSeconds);
         BuildRenderSnapshot(s.host, s.snapshot);
@@ -76,5 +83,19 @@ void BM_FrameAndSnapshot(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FrameAndSnapshot)->Arg(0)->Arg(200)->Arg(2000);
+
+// A recording's checkpoint (every 60th frame of the page's game): the hashes of the state, the
+// animals and the store texts on the plain ranch.
+void BM_Checkpoint(benchmark::State& state)
+{
+    ProbeScene s(0, true);
+    const long before = AllocationCount();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(s.host.StateHash());
+        benchmark::DoNotOptimize(s.host.StoreHash());
+    }
+    CountAllocations(state, before);
+}
+BENCHMARK(BM_Checkpoint);
 
 }  // namespace

@@ -40,6 +40,10 @@ public:
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const { return enabledState_; }
     bool hasStarted() const { return started_; }
+    // Bits a family of component classes sets in its constructors (the UI's: engine/ui/UiKind.h),
+    // so a walk over an object's components picks its parts without a dynamic_cast. A subclass
+    // carries its bases' bits, as a dynamic_cast to them would succeed.
+    std::uint8_t kindBits() const { return kindBits_; }
 
     // Lower runs earlier when a batch of components comes alive (scene load, copy of a template,
     // activation). The event channel holder uses the earliest order.
@@ -64,6 +68,9 @@ public:
     void CancelInvoke();
     bool IsInvoking(const std::string& name) const;
 
+protected:
+    void AddKindBits(std::uint8_t bits) { kindBits_ |= bits; }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -72,6 +79,7 @@ private:
     std::uint32_t creationIndex_ = 0;
     std::int32_t phaseSlot_[kPhaseCount] = {-1, -1, -1};
     std::uint8_t phases_ = 0;  // bit per UpdatePhase
+    std::uint8_t kindBits_ = 0;
     bool enabled_ = true;
     bool awakened_ = false;
     bool enabledState_ = false;  // OnEnable ran and OnDisable has not since

@@ -59,6 +59,15 @@ public:
             if (auto* t = As<T>(c.get()); t && !c->destroyPending_) return t;
         return nullptr;
     }
+    // GetComponent<T>() by kind bits instead of a cast, for a class that tags itself with them
+    // (Component::kindBits): the first component carrying any of the bits, as a T.
+    template <class T>
+    T* GetComponentOfKind(std::uint8_t bits) const
+    {
+        for (const auto& c : components_)
+            if ((c->kindBits() & bits) != 0 && !c->destroyPending_) return static_cast<T*>(c.get());
+        return nullptr;
+    }
     template <class T>
     void GetComponents(std::vector<T*>& out) const
     {

@@ -6,11 +6,14 @@
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
 #include "engine/ui/UiEvent.h"
+#include "engine/ui/UiKind.h"
 
 namespace engine {
 
 class Button : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
 public:
+    Button() { AddKindBits(UiKind::kButton); }
+
     bool interactable = true;
     UiEvent onClick;
 

@@ -33,7 +33,7 @@ Rect Canvas::screenRect() const
 bool Canvas::isRootCanvas() const
 {
     for (const Transform* t = transform().parent(); t; t = t->parent())
-        if (t->gameObject().GetComponent<Canvas>()) return false;
+        if (t->gameObject().GetComponentOfKind<Canvas>(UiKind::kCanvas)) return false;
     return true;
 }
 
@@ -45,7 +45,7 @@ Camera* Canvas::eventCamera() const
 RectTransform& Canvas::rectTransform()
 {
     if (RectTransform* rt = rect_.Get()) return *rt;
-    RectTransform* rt = gameObject().GetComponent<RectTransform>();
+    RectTransform* rt = gameObject().GetComponentOfKind<RectTransform>(UiKind::kRectTransform);
     if (!rt) rt = &gameObject().AddComponent<RectTransform>();
     rect_.Reset(rt);
     return *rt;

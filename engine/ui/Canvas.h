@@ -19,14 +19,17 @@
 #include "engine/scene/Object.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/UiKind.h"
 
 namespace engine {
 
 class Camera;
 class RectTransform;
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
+    Canvas() { AddKindBits(UiKind::kCanvas); }
+
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;

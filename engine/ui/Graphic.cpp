@@ -9,12 +9,12 @@ namespace {
 std::uint32_t g_nextUiId = 0;
 }
 
-Graphic::Graphic() : uiId_(++g_nextUiId) {}
+Graphic::Graphic() : uiId_(++g_nextUiId) { AddKindBits(UiKind::kGraphic); }
 
 RectTransform* Graphic::rectTransform() const
 {
     if (RectTransform* rt = rect_.Get()) return rt;
-    RectTransform* rt = gameObject().GetComponent<RectTransform>();
+    RectTransform* rt = gameObject().GetComponentOfKind<RectTransform>(UiKind::kRectTransform);
     rect_.Reset(rt);
     return rt;
 }

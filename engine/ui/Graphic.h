@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Color.h"
+#include "engine/ui/UiKind.h"
 
 namespace engine {
 

@@ -9,6 +9,8 @@ namespace engine {
 
 class Image : public Graphic {
 public:
+    Image() { AddKindBits(UiKind::kImage); }
+
     enum class Type { Simple, Sliced, Tiled, Filled };
     // Horizontal: origin 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right,
     // 2 top, 3 left, clockwise when fillClockwise.

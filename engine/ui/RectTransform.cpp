@@ -102,7 +102,7 @@ Canvas* RectTransform::canvas() const
 {
     Canvas* top = nullptr;
     for (const Transform* t = &transform(); t; t = t->parent())
-        if (Canvas* c = t->gameObject().GetComponent<Canvas>()) top = c;
+        if (Canvas* c = t->gameObject().GetComponentOfKind<Canvas>(UiKind::kCanvas)) top = c;
     return top;
 }
 
@@ -140,14 +140,14 @@ void RectTransform::SyncSubtree(const Rect& parentRect) const
     Sync(parentRect);
     const Rect own = RectIn(parentRect);
     for (Transform* child : transform().children())
-        if (const RectTransform* rt = child->gameObject().GetComponent<RectTransform>()) rt->SyncSubtree(rt->LayoutParent(own));
+        if (const RectTransform* rt = child->gameObject().GetComponentOfKind<const RectTransform>(UiKind::kRectTransform)) rt->SyncSubtree(rt->LayoutParent(own));
 }
 
 Rect RectTransform::ParentRect() const
 {
     const Transform* parent = transform().parent();
     if (!parent) return {};
-    const RectTransform* rt = parent->gameObject().GetComponent<RectTransform>();
+    const RectTransform* rt = parent->gameObject().GetComponentOfKind<const RectTransform>(UiKind::kRectTransform);
     return LayoutParent(rt ? rt->rect() : Rect{});
 }
 

@@ -20,6 +20,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/UiKind.h"
 
 namespace engine {
 
@@ -27,6 +28,8 @@ class Canvas;
 
 class RectTransform : public Component {
 public:
+    RectTransform() { AddKindBits(UiKind::kRectTransform); }
+
     Vector2 anchorMin() const { return anchorMin_; }
     Vector2 anchorMax() const { return anchorMax_; }
     Vector2 pivot() const { return pivot_; }

@@ -8,6 +8,8 @@ namespace engine {
 
 class Text : public Graphic {
 public:
+    Text() { AddKindBits(UiKind::kText); }
+
     enum class Alignment {
         UpperLeft, UpperCenter, UpperRight,
         MiddleLeft, MiddleCenter, MiddleRight,

@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKind.h"
 
 namespace engine {
 
@@ -92,14 +93,22 @@ void UiSystem::WalkObject(const Transform& node, const Canvas& canvas, GroupStat
     std::size_t graphicCount = 0;
     bool moreGraphics = false;
     for (const auto& c : object.components()) {
-        if (auto* graphic = dynamic_cast<Graphic*>(c.get())) {
-            if (graphicCount < 4) graphics[graphicCount++] = graphic;
+        const std::uint8_t kind = c->kindBits();
+        if (kind == 0) continue;  // not a UI piece
+        if (kind & UiKind::kGraphic) {
+            if (graphicCount < 4) graphics[graphicCount++] = static_cast<Graphic*>(c.get());
             else moreGraphics = true;
             continue;
         }
-        if (!rt && (rt = dynamic_cast<const RectTransform*>(c.get()))) continue;
-        if (!button && (button = dynamic_cast<const Button*>(c.get()))) continue;
-        if (!group) group = dynamic_cast<const CanvasGroup*>(c.get());
+        if (!rt && (kind & UiKind::kRectTransform)) {
+            rt = static_cast<const RectTransform*>(c.get());
+            continue;
+        }
+        if (!button && (kind & UiKind::kButton)) {
+            button = static_cast<const Button*>(c.get());
+            continue;
+        }
+        if (!group && (kind & UiKind::kCanvasGroup)) group = static_cast<const CanvasGroup*>(c.get());
     }
     if (group && group->enabled()) {
         if (group->ignoreParentGroups) state = GroupState{};
@@ -116,8 +125,10 @@ void UiSystem::WalkObject(const Transform& node, const Canvas& canvas, GroupStat
     if (moreGraphics) {
         std::size_t seen = 0;
         for (const auto& c : object.components())
-            if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && ++seen > 4 && graphic->isActiveAndEnabled())
-                visit(*graphic, canvas, state, button, own);
+            if (c->kindBits() & UiKind::kGraphic) {
+                auto* graphic = static_cast<Graphic*>(c.get());
+                if (++seen > 4 && graphic->isActiveAndEnabled()) visit(*graphic, canvas, state, button, own);
+            }
     }
     for (const Transform* child : node.children())
         if (child->gameObject().activeSelf()) WalkObject(*child, canvas, state, own, visit);
@@ -159,7 +170,8 @@ void UiSystem::CollectVisible(std::vector<UiElementView>& out)
                                                RectTransformUtility::WorldToScreenPoint(camera, placement.origin));
         view.color = graphic.color;
         view.color.a *= state.alpha;
-        if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
+        if (graphic.kindBits() & UiKind::kImage) {
+            const auto* image = static_cast<const Image*>(&graphic);
             view.kind = UiElementView::Kind::Image;
             view.sprite = image->sprite;
             view.imageType = image->type;
@@ -168,7 +180,8 @@ void UiSystem::CollectVisible(std::vector<UiElementView>& out)
             view.fillClockwise = image->fillClockwise;
             view.fillAmount = image->fillAmount();
             view.preserveAspect = image->preserveAspect;
-        } else if (const auto* text = dynamic_cast<const Text*>(&graphic)) {
+        } else if (graphic.kindBits() & UiKind::kText) {
+            const auto* text = static_cast<const Text*>(&graphic);
             view.kind = UiElementView::Kind::Text;
             view.text = text->text;
             view.fontSize = text->fontSize;

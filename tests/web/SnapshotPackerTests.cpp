@@ -2,6 +2,7 @@
 // changes text that is empty unless the client has something new to learn.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "web/bindings/SnapshotPacker.h"
@@ -198,6 +199,41 @@ TEST_F(PackerTest, TextureOffsetsTravelWhenNewOrMoved)
 
     packer.Reset();
     EXPECT_EQ(Pack()["textures"].size(), 2u);
+}
+
+// A frame where only textures moved is written without a JSON tree: its text must be the one a
+// tree dumps, for every float and material name (escapes, UTF-8, bad UTF-8, numbers not finite).
+TEST_F(PackerTest, AFrameOfMovedTexturesReadsAsTheTreeWouldWriteIt)
+{
+    struct Case {
+        const char* material;
+        engine::Vector2 offset, scale;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"WaterfallWater", {0.0f, 0.1f}, {1.0f, 1.0f}},
+        {"", {-0.0f, 1e-7f}, {123456789.0f, 3.4e38f}},
+        {"say \"hi\"\\ \t\n\x01", {0.333333343f, -2.5f}, {1e-45f, 16777217.0f}},
+        {"caf\xC3\xA9", {nan, inf}, {-inf, 0.5f}},
+        {"caf\xC3", {1e15f, 1e16f}, {1e-4f, 1e-5f}},  // cut in the middle of a character
+    };
+    snapshot.objects = {Object(7, "Waterfall"), Object(4000000000u, "Stream")};
+    Pack();
+    for (const Case& c : cases) {
+        for (SnapshotObject& o : snapshot.objects) {
+            o.material = c.material;
+            o.textureOffset = c.offset;
+            o.textureScale = c.scale;
+        }
+        packer.Pack(snapshot);
+        json list = json::array();
+        for (const SnapshotObject& o : snapshot.objects)
+            list.push_back(json::array(
+                {o.id, o.material, o.textureOffset.x, o.textureOffset.y, o.textureScale.x, o.textureScale.y}));
+        const json tree = {{"textures", list}};
+        EXPECT_EQ(packer.changes(), tree.dump(-1, ' ', false, json::error_handler_t::replace)) << c.material;
+    }
 }
 
 TEST_F(PackerTest, ViewsTravelWholeWhenACameraMovesAndAnEmptyListWhenTheLastGoes)

@@ -1,10 +1,48 @@
 #include "web/bindings/SnapshotPacker.h"
 
+#include <charconv>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace {
 
 using nlohmann::json;
+
+// The texts json::dump writes for a float, an id and a string, without building a value: the
+// common frame changes only the scrolling textures' placements, and a tree for that one list cost
+// more than the rest of the pack.
+void AppendNumber(std::string& out, float value)
+{
+    const double v = value;  // a json number holds the float as a double, and prints that
+    if (!std::isfinite(v)) {
+        out += "null";
+        return;
+    }
+    char buffer[64];
+    const char* end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, v);
+    out.append(buffer, static_cast<std::size_t>(end - buffer));
+}
+
+void AppendNumber(std::string& out, std::uint32_t value)
+{
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, static_cast<std::size_t>(result.ptr - buffer));
+}
+
+void AppendString(std::string& out, const std::string& text)
+{
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x80 || c == '"' || c == '\\') {  // escapes or UTF-8 to check
+            out += json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+            return;
+        }
+    }
+    out += '"';
+    out += text;
+    out += '"';
+}
 
 bool SameColor(const engine::Color& a, const engine::Color& b) { return a == b; }
 
@@ -157,6 +195,7 @@ void SnapshotPacker::Pack(const RenderSnapshot& snapshot)
     *f++ = camera.farClip;
 
     json changes;  // stays null unless something changed
+    textureChanges_.clear();  // listed in "textures" at the end
     ++generation_;
     for (std::size_t i = 0; i < count; ++i) {
         const SnapshotObject& o = snapshot.objects[i];
@@ -202,8 +241,7 @@ void SnapshotPacker::Pack(const RenderSnapshot& snapshot)
             known.material = o.material;
             known.textureOffset = o.textureOffset;
             known.textureScale = o.textureScale;
-            changes["textures"].push_back(json::array(
-                {o.id, o.material, o.textureOffset.x, o.textureOffset.y, o.textureScale.x, o.textureScale.y}));
+            textureChanges_.push_back(i);
         }
     }
     for (auto it = known_.begin(); it != known_.end();) {
@@ -311,6 +349,30 @@ void SnapshotPacker::Pack(const RenderSnapshot& snapshot)
     for (const engine::SoundRecord& s : snapshot.soundsStopped) changes["soundsStopped"].push_back(s.voice);
 
     changes_.clear();
+    if (changes.is_null() && !textureChanges_.empty()) {
+        // Only textures moved: the same text as the tree below would dump, written straight out.
+        changes_ += "{\"textures\":[";
+        for (const std::size_t i : textureChanges_) {
+            const SnapshotObject& o = snapshot.objects[i];
+            if (changes_.back() != '[') changes_ += ',';
+            changes_ += '[';
+            AppendNumber(changes_, o.id);
+            changes_ += ',';
+            AppendString(changes_, o.material);
+            for (const float v : {o.textureOffset.x, o.textureOffset.y, o.textureScale.x, o.textureScale.y}) {
+                changes_ += ',';
+                AppendNumber(changes_, v);
+            }
+            changes_ += ']';
+        }
+        changes_ += "]}";
+        return;
+    }
+    for (const std::size_t i : textureChanges_) {
+        const SnapshotObject& o = snapshot.objects[i];
+        changes["textures"].push_back(
+            json::array({o.id, o.material, o.textureOffset.x, o.textureOffset.y, o.textureScale.x, o.textureScale.y}));
+    }
     // NaN and infinities dump as null (the client reads null as 0); bad UTF-8 in a text is replaced.
     if (!changes.is_null()) changes_ = changes.dump(-1, ' ', false, json::error_handler_t::replace);
 }

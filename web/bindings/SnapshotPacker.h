@@ -59,6 +59,7 @@ private:
     std::vector<SnapshotSprite> lastSprites_;
     std::vector<SnapshotEffect> lastEffects_;
     std::vector<SnapshotView> lastViews_;
+    std::vector<std::size_t> textureChanges_;  // scratch: the objects whose texture is listed
     std::uint32_t generation_ = 0;
     bool lastMuted_ = false;
     bool uiSent_ = false;  // also stands for the lines, sprites and effects
