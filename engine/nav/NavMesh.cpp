@@ -810,6 +810,74 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask
         path.corners.resize(kept + 1);
         path.segmentLinks.resize(kept);
     }
+    // A corridor that went round something the wrong way leaves a corner the string can't
+    // leave by itself: each corner slides along the next stretch (then back along the one
+    // before) as far as the straight line from the corner before still stays clear, when that
+    // costs no more. The point slid to lies on the old path, so the way only gets shorter.
+    for (std::size_t i = 1; i + 1 < path.corners.size(); ++i) {
+        if (path.segmentLinks[i - 1] >= 0 || path.segmentLinks[i] >= 0) continue;
+        for (int pass = 0; pass < 2; ++pass) {
+            const Vector3& a = pass == 0 ? path.corners[i - 1] : path.corners[i + 1];
+            const Vector3& c = pass == 0 ? path.corners[i + 1] : path.corners[i - 1];
+            const Vector3 b = path.corners[i];
+            // Nothing worth sliding for when the corner barely turns.
+            const float abx = b.x - a.x, abz = b.z - a.z, bcx = c.x - b.x, bcz = c.z - b.z;
+            const float lab = std::sqrt(abx * abx + abz * abz), lbc = std::sqrt(bcx * bcx + bcz * bcz);
+            const float lac = std::sqrt((c.x - a.x) * (c.x - a.x) + (c.z - a.z) * (c.z - a.z));
+            if (lab + lbc - lac < 0.05f || lbc <= 0.0f || lab <= 0.0f) continue;
+            // A corner pulled tight round something can't move so far on that the line from a
+            // passes a cell off it: look near the corner first, where such a line is blocked.
+            const float turn = std::abs(abx * bcz - abz * bcx) / (lab * lbc);
+            const float first = std::min(1.0f, cellSize_ / std::max(turn, 0.05f) / lbc);
+            const Vector3 q0 = Vector3::LerpUnclamped(b, c, first);
+            const float laq = std::sqrt((q0.x - a.x) * (q0.x - a.x) + (q0.z - a.z) * (q0.z - a.z));
+            if (!Trace(Vector3::LerpUnclamped(a, q0, std::max(0.0f, (lab - 1.5f) / laq)), q0, areaMask).clear) continue;
+            const TraceResult ab = Trace(a, b, areaMask), bc = Trace(b, c, areaMask);
+            if (!ab.clear || !bc.clear) continue;
+            const float before = ab.cost + bc.cost;
+            auto fits = [&](float t) {
+                const TraceResult r = Trace(a, Vector3::LerpUnclamped(b, c, t), areaMask);
+                return r.clear && r.cost + (1.0f - t) * bc.cost <= before;
+            };
+            if (!fits(first)) continue;
+            float lo = first, hi = 1.0f;
+            if (pass == 0 && fits(1.0f)) {  // the corner goes
+                path.corners.erase(path.corners.begin() + static_cast<std::ptrdiff_t>(i));
+                path.segmentLinks.erase(path.segmentLinks.begin() + static_cast<std::ptrdiff_t>(i));
+                --i;
+                break;
+            }
+            // Bisection for the farthest point of b..c seen from a, clear and no dearer.
+            for (int step = 0; step < 6; ++step) {
+                const float t = 0.5f * (lo + hi);
+                (fits(t) ? lo : hi) = t;
+            }
+            Vector3 q = Vector3::LerpUnclamped(b, c, lo);
+            q.y = HeightAt(q);
+            path.corners[i] = q;
+        }
+    }
+    // Corners slid onto the next one, or onto the line between their neighbours, go.
+    kept = 1;
+    for (std::size_t i = 1; i + 1 < path.corners.size(); ++i) {
+        const Vector3& a = path.corners[kept - 1];
+        const Vector3& b = path.corners[i];
+        const Vector3& c = path.corners[i + 1];
+        const bool ground = path.segmentLinks[kept - 1] < 0 && path.segmentLinks[i] < 0;
+        const float abx = c.x - a.x, abz = c.z - a.z;
+        const float span = std::sqrt(abx * abx + abz * abz);
+        const bool same = std::abs(b.x - c.x) <= 1e-4f && std::abs(b.z - c.z) <= 1e-4f;
+        const bool inLine = span > 0.0f && std::abs(abx * (b.z - a.z) - abz * (b.x - a.x)) <= 1e-4f * span;
+        if (ground && (same || inLine)) continue;
+        path.corners[kept] = b;
+        path.segmentLinks[kept] = path.segmentLinks[i];
+        ++kept;
+    }
+    if (path.corners.size() > 1) {
+        path.corners[kept] = path.corners.back();
+        path.corners.resize(kept + 1);
+        path.segmentLinks.resize(kept);
+    }
     if (path.corners.size() == 1) {
         path.corners.push_back(end);
         path.segmentLinks.push_back(-1);

@@ -8,6 +8,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/nav/NavMesh.h"
+#include "bench/RanchNavMap.h"
 #include "engine/store/MemoryStore.h"
 
 using namespace engine;
@@ -365,3 +366,17 @@ TEST_F(NavMeshTest, QueriesFailOnAnEmptyMeshOrFromOffTheMask)
 }
 
 }  // namespace
+
+// The benchmarks' ranch: a short walk past a pair of trees just off the straight line, where a
+// corridor of rectangles first went round the wrong way and left a corner well off the trees.
+TEST_F(NavMeshTest, AShortWalkPastATreeStaysCloseToTheStraightLine)
+{
+    Build(ranchmap::Ranch(0.25f));
+    NavMeshPath path;
+    ASSERT_TRUE(mesh->CalculatePath(ranchmap::kShortFrom, ranchmap::kShortTo, ranchmap::kRanchMask, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::Complete);
+    ASSERT_GE(path.corners.size(), 3u);  // the straight line is blocked
+    const float straight = Vector3::Distance(ranchmap::kShortFrom, ranchmap::kShortTo);
+    EXPECT_LE(PathLength(path), 1.02f * straight);
+    ExpectWalkable(path, ranchmap::kRanchMask);
+}
