@@ -26,7 +26,7 @@ class TutorialHelper;
 class Tweener_Vector3;
 class WalkablePointsHandler;
 
-class Animal : public Agent {
+class Animal final : public Agent {
 public:
     // The pasture's side of the hop: AddAnimalToPasture(animal). Unset, the hop just ends.
     struct PastureCalls {

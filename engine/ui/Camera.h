@@ -15,7 +15,7 @@ namespace engine {
 
 class Scene;
 
-class Camera : public Component {
+class Camera final : public Component {
 public:
     float fieldOfView = 60.0f;  // vertical, degrees (perspective)
     // On a landscape screen the angle spans the screen's width instead of its height, so things

@@ -23,7 +23,7 @@ class Transform;
 class PlayerData;
 class TutorialHelper;
 
-class HorseStable : public engine::Component, public ISavable<bool> {
+class HorseStable final : public engine::Component, public ISavable<bool> {
 public:
     std::string key;
     int levelAvailability = 0;

@@ -10,7 +10,7 @@ class GameObject;
 
 class PlayerData;
 
-class WorldExitHandler : public engine::Component {
+class WorldExitHandler final : public engine::Component {
 public:
     PlayerData* playerData = nullptr;
     int unlckLevel = 1;                        // the level from which the exit pad shows

@@ -17,7 +17,7 @@ class Text;
 
 class RanchStats;
 
-class WorldExitPageHandler : public engine::Component {
+class WorldExitPageHandler final : public engine::Component {
 public:
     static constexpr const char* kExitReachedKey = "WorldExitReached";
 

@@ -19,7 +19,7 @@ class PlayerData;
 class TutorialHelper;
 class UpgradePageHandler;
 
-class UpgradeHandler : public engine::Component, public ISavable<bool> {
+class UpgradeHandler final : public engine::Component, public ISavable<bool> {
 public:
     static constexpr int kStationLevel = 2;          // the station shows from this level on
     static constexpr int kTutorialCashAmount = 100;  // the upgrade step starts at this much cash

@@ -16,7 +16,7 @@ class Transform;
 class CustomerOrders;
 class PastureHandler;
 
-class Customer : public Agent {
+class Customer final : public Agent {
 public:
     engine::MeshRenderer* myRendere = nullptr;  // its bounds give the customer's depth
     NavMeshAreas customerArea = NavMeshAreas::Walkable;

@@ -41,7 +41,7 @@ class SimpleAudioEvent;
 class TutorialHelper;
 class WalkablePointsHandler;
 
-class PastureHandler : public engine::Component, public ISavable<bool>, public ISavable<int> {
+class PastureHandler final : public engine::Component, public ISavable<bool>, public ISavable<int> {
 public:
     static constexpr float kSpawnAnimalWait = 0.25f;      // between two animals of one spawn
     static constexpr float kLevelUpPageDelay = 0.4f;      // after an unlock
