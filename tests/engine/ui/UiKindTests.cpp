@@ -37,7 +37,8 @@ TEST_F(UiKindTest, KindBitsAnswerAsACastDoes)
     });
     const GameObject* go = scene->Find("piece");
     ASSERT_NE(go, nullptr);
-    for (const auto& c : go->components()) {
+    for (const auto& owned : go->components()) {
+        const Component* c = owned.get();
         const std::uint8_t bits = c->kindBits();
         const bool casts[] = {Is<RectTransform>(*c), Is<Graphic>(*c), Is<Image>(*c), Is<Text>(*c),
                               Is<Button>(*c),        Is<CanvasGroup>(*c), Is<Canvas>(*c)};
