@@ -46,6 +46,7 @@ void Animator::Rebind()
     ++bindGeneration_;
     needsRebind_ = false;
     parameters_ = controller_ ? controller_->parameters : std::vector<Parameter>{};
+    usedTriggers_.reserve(parameters_.size());  // the first trigger taken in play finds room
     const std::size_t count = controller_ ? controller_->layers.size() : 0;
     layers_.assign(count, LayerState{});
     weights_.assign(count, 0.0f);

@@ -21,7 +21,8 @@ void Component::StopAllRoutines() { scene().StopRoutines(*this, nullptr, true, f
 
 void Component::Invoke(const std::string& name, float delaySeconds, std::function<void()> call)
 {
-    scene().StartRoutine(*this, AfterWait(Wait::Seconds(delaySeconds), std::move(call)), name.empty() ? "?" : name);
+    static const std::string kUnnamed = "?";
+    scene().StartDelayedCall(*this, delaySeconds, std::move(call), name.empty() ? kUnnamed : name);
 }
 
 void Component::CancelInvoke(const std::string& name) { scene().StopRoutines(*this, &name); }

@@ -110,17 +110,18 @@ void Scene::Attach(GameObject& object, std::unique_ptr<Component> component, std
         batch_.push_back(&c);
         return;
     }
-    std::vector<Component*> one{&c};
-    BringAlive(one);
+    const auto one = scratchComponents_.Take();
+    one->push_back(&c);
+    BringAlive(*one);
 }
 
 void Scene::EndBatch()
 {
     assert(batchDepth_ > 0);
     if (--batchDepth_ > 0) return;
-    std::vector<Component*> batch;
-    batch.swap(batch_);
-    BringAlive(batch);
+    const auto batch = scratchComponents_.Take();
+    batch->swap(batch_);  // batch_ takes the lease's spare capacity
+    BringAlive(*batch);
 }
 
 // ---------------------------------------------------------------- activation
@@ -128,9 +129,16 @@ void Scene::EndBatch()
 void Scene::BringAlive(std::vector<Component*>& components)
 {
     if (dormant_ || tearingDown_) return;
-    std::stable_sort(components.begin(), components.end(), [](const Component* a, const Component* b) {
-        return a->ExecutionOrder() < b->ExecutionOrder();
-    });
+    const auto earlier = [](const Component* a, const Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); };
+    // A stable sort; the few components of one activation are sorted in place (std::stable_sort
+    // takes a heap buffer), big batches the library's way.
+    if (components.size() <= 32) {
+        for (std::size_t i = 1; i < components.size(); ++i)
+            for (std::size_t j = i; j > 0 && earlier(components[j], components[j - 1]); --j)
+                std::swap(components[j], components[j - 1]);
+    } else if (!std::is_sorted(components.begin(), components.end(), earlier)) {
+        std::stable_sort(components.begin(), components.end(), earlier);
+    }
     for (Component* c : components) {
         if (c->destroyed_ || c->destroyPending_ || !c->gameObject_->activeInHierarchy_) continue;
         if (!c->awakened_) {
@@ -174,8 +182,9 @@ void Scene::SetComponentEnabled(Component& c, bool enabled)
     if (enabled) {
         if (c.gameObject_->activeInHierarchy_ && !c.enabledState_) {
             if (batchDepth_ > 0 && !c.awakened_) return;  // the batch brings it alive
-            std::vector<Component*> one{&c};
-            BringAlive(one);
+            const auto one = scratchComponents_.Take();
+            one->push_back(&c);
+            BringAlive(*one);
         }
     } else if (c.enabledState_) {
         DisableComponent(c);
@@ -358,9 +367,9 @@ void Scene::EndFrame()
 void Scene::Destroy(GameObject& object)
 {
     if (object.destroyPending_ || tearingDown_) return;
-    std::vector<GameObject*> subtree;
-    CollectSubtree(object, subtree, false);
-    for (GameObject* go : subtree) {
+    const auto subtree = scratchObjects_.Take();
+    CollectSubtree(object, *subtree, false);
+    for (GameObject* go : *subtree) {
         go->destroyPending_ = true;
         for (auto& c : go->components_) {
             c->destroyPending_ = true;
@@ -404,12 +413,12 @@ void Scene::DestroyComponentNow(Component& c)
 
 void Scene::DestroyNow(GameObject& object)
 {
-    std::vector<GameObject*> subtree;
-    CollectSubtree(object, subtree, false);
-    for (GameObject* go : subtree) go->activeInHierarchy_ = false;
-    for (GameObject* go : subtree)
+    const auto subtree = scratchObjects_.Take();
+    CollectSubtree(object, *subtree, false);
+    for (GameObject* go : *subtree) go->activeInHierarchy_ = false;
+    for (GameObject* go : *subtree)
         for (std::size_t i = 0; i < go->components_.size(); ++i) ForgetComponent(*go->components_[i]);
-    for (GameObject* go : subtree)
+    for (GameObject* go : *subtree)
         for (std::size_t i = 0; i < go->components_.size(); ++i)
             if (Component* c = go->components_[i].get(); c->awakened_ && !c->destroyed_) {
                 c->destroyed_ = true;
@@ -420,7 +429,7 @@ void Scene::DestroyNow(GameObject& object)
     siblings.erase(std::find(siblings.begin(), siblings.end(), &t));
     t.parent_ = nullptr;
     // Free children before parents are gone from the list; order does not matter for ownership.
-    for (GameObject* go : subtree) {
+    for (GameObject* go : *subtree) {
         auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == go; });
         if (it == objects_.end()) continue;
         std::swap(*it, objects_.back());
@@ -451,6 +460,22 @@ RoutineId Scene::StartRoutine(Component& owner, RoutineStep step, std::string na
     return id;
 }
 
+// A delayed call keeps its callable in the slot, so a short one (a lambda of a pointer or two)
+// is scheduled without a heap block; it counts as a routine that waits once and then calls.
+void Scene::StartDelayedCall(Component& owner, float delaySeconds, std::function<void()> call, const std::string& name)
+{
+    if (owner.destroyPending_ || owner.destroyed_ || !owner.enabled_ || !owner.gameObject_->activeInHierarchy_ || dormant_ ||
+        tearingDown_)
+        return;
+    RoutineSlot& slot = routines_.emplace_back();
+    slot.owner = &owner;
+    slot.id = ++nextRoutineId_;
+    slot.call = std::move(call);
+    slot.name = name;
+    ScheduleResume(slot, Wait::Seconds(delaySeconds));
+    ++owner.liveRoutines_;
+}
+
 void Scene::ScheduleResume(RoutineSlot& slot, Wait wait) const
 {
     const Time& t = time();
@@ -469,9 +494,19 @@ void Scene::RunRoutines()
         if (!slot.owner || t.frameCount() < slot.resumeFrame) continue;
         if (slot.kind == Wait::Kind::GameSeconds && t.timeAsDouble() + kTimeTolerance < slot.resumeAt) continue;
         if (slot.kind == Wait::Kind::RealSeconds && t.unscaledTimeAsDouble() + kTimeTolerance < slot.resumeAt) continue;
+        const RoutineId id = slot.id;
+        if (!slot.step) {  // a delayed call: it stays live while it calls, then ends
+            const std::function<void()> call = std::move(slot.call);
+            if (call) call();
+            RoutineSlot& called = routines_[i];
+            if (!called.owner || called.id != id) continue;  // stopped while calling
+            --called.owner->liveRoutines_;
+            called.owner = nullptr;
+            routinesDirty_ = true;
+            continue;
+        }
         // The step may start routines (growing the list), so run it from a local.
         RoutineStep step = std::move(slot.step);
-        const RoutineId id = slot.id;
         const Wait next = step();
         RoutineSlot& again = routines_[i];
         if (!again.owner || again.id != id) continue;  // stopped while running
@@ -497,6 +532,7 @@ void Scene::StopRoutine(Component& owner, RoutineId id)
         if (slot.owner == &owner && slot.id == id) {
             slot.owner = nullptr;
             slot.step = nullptr;
+            slot.call = nullptr;
             --owner.liveRoutines_;
             routinesDirty_ = true;
         }
@@ -512,6 +548,7 @@ void Scene::StopRoutines(Component& owner, const std::string* name, bool routine
         if (!name && ((isInvoke && !invokes) || (!isInvoke && !routines))) continue;
         slot.owner = nullptr;
         slot.step = nullptr;
+        slot.call = nullptr;
         --owner.liveRoutines_;
         routinesDirty_ = true;
     }

@@ -126,6 +126,7 @@ private:
         Component* owner = nullptr;  // null once stopped or finished
         RoutineId id = 0;
         RoutineStep step;
+        std::function<void()> call;  // a delayed call runs this once its wait is over, then ends
         std::string name;  // delayed calls only
         Wait::Kind kind = Wait::Kind::Done;
         double resumeAt = 0.0;
@@ -148,6 +149,7 @@ private:
     void ForgetComponent(Component& c);
 
     RoutineId StartRoutine(Component& owner, RoutineStep step, std::string name);
+    void StartDelayedCall(Component& owner, float delaySeconds, std::function<void()> call, const std::string& name);
     void ScheduleResume(RoutineSlot& slot, Wait wait) const;
     void StopRoutine(Component& owner, RoutineId id);
     // name: only delayed calls of that name; otherwise routines and/or delayed calls as asked.

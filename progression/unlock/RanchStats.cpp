@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 #include "core/agent/Agent.h"
 #include "core/events/OnAnimalHuntedEvent.h"
@@ -24,6 +27,20 @@ int AnimalsPaidFor(const CashStackHandler::CashStackHelper& payment)
     const Agent* customer = payment.customerTransform->gameObject().GetComponent<Agent>();
     if (!customer || !customer->customerValus || !customer->customerValus->order) return 1;
     return std::max(customer->customerValus->order->OrdersAnimalCount(), 0);
+}
+
+// The save key of one of the figures, built once: the play time is saved about once a second.
+const std::string& SaveKey(const char* key)
+{
+    static const std::string keys[] = {GameManager::GetSaveKey(RanchStats::kCaughtKey), GameManager::GetSaveKey(RanchStats::kSoldKey),
+                                       GameManager::GetSaveKey(RanchStats::kCashEarnedKey),
+                                       GameManager::GetSaveKey(RanchStats::kPlayTimeKey)};
+    static const char* const names[] = {RanchStats::kCaughtKey, RanchStats::kSoldKey, RanchStats::kCashEarnedKey, RanchStats::kPlayTimeKey};
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        if (std::string_view(key) == names[i]) return keys[i];
+    static std::string other;
+    other = GameManager::GetSaveKey(key);
+    return other;
 }
 }  // namespace
 
@@ -61,13 +78,13 @@ void RanchStats::OnDestroy()
     registered_ = false;
 }
 
-int RanchStats::GetInt(const char* key) const { return app().store().GetInt(GameManager::GetSaveKey(key), 0); }
+int RanchStats::GetInt(const char* key) const { return app().store().GetInt(SaveKey(key), 0); }
 
 void RanchStats::AddInt(const char* key, int amount)
 {
     // The figures only grow and stop at the largest int rather than wrap.
     const long long sum = static_cast<long long>(GetInt(key)) + amount;
-    app().store().SetInt(GameManager::GetSaveKey(key), static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
+    app().store().SetInt(SaveKey(key), static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
 }
 
 int RanchStats::AnimalsCaught() const { return GetInt(kCaughtKey); }
@@ -76,13 +93,13 @@ int RanchStats::CashEarned() const { return GetInt(kCashEarnedKey); }
 
 float RanchStats::PlayTime() const
 {
-    return app().store().GetFloat(GameManager::GetSaveKey(kPlayTimeKey), 0.0f) + unsavedPlayTime_;
+    return app().store().GetFloat(SaveKey(kPlayTimeKey), 0.0f) + unsavedPlayTime_;
 }
 
 void RanchStats::SavePlayTime()
 {
     if (unsavedPlayTime_ <= 0.0f) return;
-    app().store().SetFloat(GameManager::GetSaveKey(kPlayTimeKey), PlayTime());
+    app().store().SetFloat(SaveKey(kPlayTimeKey), PlayTime());
     unsavedPlayTime_ = 0.0f;
 }
 

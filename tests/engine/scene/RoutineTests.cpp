@@ -104,3 +104,23 @@ TEST_F(RoutineTest, ARoutineMayStopItselfOrStartOthersWhileRunning)
     EXPECT_EQ(b, 1);  // its first step ran at once, then it was stopped
     EXPECT_EQ(app.activeScene().routineCount(), 0u);
 }
+
+TEST_F(RoutineTest, ADelayedCallIsPendingWhileItRunsAndMayRearmItself)
+{
+    std::vector<int> frames;
+    std::vector<bool> invokingInside;
+    std::function<void()> call = [&] {
+        frames.push_back(app.time().frameCount());
+        invokingInside.push_back(host->IsInvoking("again"));
+        if (frames.size() < 3) {
+            host->CancelInvoke("again");  // drops only the running call, the new one below stays
+            host->Invoke("again", 0.2f, call);
+        }
+    };
+    host->Invoke("again", 0.2f, call);
+    Frames(10);
+    EXPECT_EQ(frames, (std::vector<int>{2, 4, 6}));
+    EXPECT_EQ(invokingInside, (std::vector<bool>{true, true, true}));
+    EXPECT_FALSE(host->IsInvoking("again"));
+    EXPECT_EQ(app.activeScene().routineCount(), 0u);
+}
