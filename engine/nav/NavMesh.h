@@ -109,6 +109,9 @@ class NavMesh : public SceneService {
     mutable std::vector<Pieces> pieces_;  // the last few masks asked for
     std::unique_ptr<Scratch> scratch_;
     std::vector<NavMeshAgent*> agents_;
+    // Path buffers of agents gone, handed to agents coming, so that a scene where animals come
+    // and go plans its paths without allocating once warm.
+    std::vector<NavMeshPath> sparePaths_;
 
 public:
     static constexpr int kWalkableArea = 0;

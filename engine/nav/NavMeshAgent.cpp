@@ -15,6 +15,8 @@ namespace {
 constexpr float kPlaceDistance = 2.0f;
 constexpr float kSameDestination = 1e-4f;
 constexpr float kArrived = 1e-4f;
+// Corners a new agent's path has room for before it grows.
+constexpr std::size_t kPathReserve = 16;
 // Object moves shorter than this are rounding from the agent's own writes, not someone else's.
 constexpr float kForeignMoveSqr = 1e-8f;
 
@@ -32,6 +34,15 @@ void NavMeshAgent::OnEnable()
 {
     mesh_ = &scene().GetService<NavMesh>();
     mesh_->RegisterAgent(*this);
+    if (path_.corners.capacity() == 0) {
+        if (!mesh_->sparePaths_.empty()) {
+            path_ = std::move(mesh_->sparePaths_.back());
+            mesh_->sparePaths_.pop_back();
+        } else {
+            path_.corners.reserve(kPathReserve);
+            path_.segmentLinks.reserve(kPathReserve);
+        }
+    }
     lastWritten_ = transform().position();
     placed_ = false;
     Place(lastWritten_ - Vector3(0.0f, baseOffset, 0.0f));
@@ -39,11 +50,15 @@ void NavMeshAgent::OnEnable()
 
 void NavMeshAgent::OnDisable()
 {
-    if (mesh_) mesh_->UnregisterAgent(*this);
+    path_.Clear();
+    if (mesh_) {
+        mesh_->UnregisterAgent(*this);
+        mesh_->sparePaths_.push_back(std::move(path_));
+        path_ = NavMeshPath{};
+    }
     mesh_ = nullptr;
     placed_ = false;
     hasPath_ = false;
-    path_.Clear();
     link_ = LinkState::None;
     linkData_ = OffMeshLinkData{};
     manual_ = false;

@@ -8,6 +8,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/nav/NavMesh.h"
+#include "bench/AllocationCounter.h"
 #include "bench/RanchNavMap.h"
 #include "engine/store/MemoryStore.h"
 
@@ -379,4 +380,37 @@ TEST_F(NavMeshTest, AShortWalkPastATreeStaysCloseToTheStraightLine)
     const float straight = Vector3::Distance(ranchmap::kShortFrom, ranchmap::kShortTo);
     EXPECT_LE(PathLength(path), 1.02f * straight);
     ExpectWalkable(path, ranchmap::kRanchMask);
+}
+
+// Queries reuse the mesh's scratch and the caller's path: once warm (each mask asked for once,
+// the path as long as it gets), they allocate nothing.
+TEST_F(NavMeshTest, WarmQueriesAllocateNothing)
+{
+    Build(ranchmap::Ranch(0.25f));
+    struct Query {
+        Vector3 from, to;
+        int mask;
+        NavMeshPathStatus status;
+    };
+    const Query queries[] = {
+        {ranchmap::kAcrossFrom, ranchmap::kAcrossTo, ranchmap::kRanchMask, NavMeshPathStatus::Complete},
+        {ranchmap::kShortFrom, ranchmap::kShortTo, ranchmap::kRanchMask, NavMeshPathStatus::Complete},
+        {ranchmap::kUnreachableFrom, ranchmap::kUnreachableTo, ranchmap::kNoJumpMask, NavMeshPathStatus::Partial},
+        {{60, 0, 112}, {62, 0, 111}, ranchmap::kRanchMask, NavMeshPathStatus::Complete},
+    };
+    NavMeshPath path;
+    NavMeshHit hit;
+    auto run = [&] {
+        for (const Query& q : queries) {
+            ASSERT_TRUE(mesh->CalculatePath(q.from, q.to, q.mask, path));
+            EXPECT_EQ(path.status, q.status);
+            mesh->SamplePosition(q.to, ranchmap::kSampleRadius, q.mask, hit);
+            mesh->Raycast(path.corners.front(), q.to, q.mask, hit);
+        }
+    };
+    run();
+    const long before = AllocationCount();
+    run();
+    run();
+    EXPECT_EQ(AllocationCount() - before, 0);
 }
