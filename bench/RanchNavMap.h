@@ -64,7 +64,9 @@ inline engine::NavMeshDescription Ranch(float cellSize)
     // Trees and rocks in the wild hunt, a muddy patch that costs more to cross.
     engine::Random random(7);
     for (int i = 0; i < 40; ++i) {
-        const Vector2 c(random.Range(5.0f, 115.0f), random.Range(64.0f, 116.0f));
+        // Drawn one at a time: the order of a call's arguments differs between compilers.
+        const float z = random.Range(64.0f, 116.0f);
+        const Vector2 c(random.Range(5.0f, 115.0f), z);
         if (c.y > 82.0f && c.y < 90.0f) continue;
         d.regions.push_back({.shape = NavMeshShape::Circle, .center = c, .radius = random.Range(0.5f, 2.5f),
                              .area = NavMesh::kNotWalkableArea});

@@ -57,7 +57,8 @@ struct Ranch {
         engine::Random random(15);
         const int wild = 1 << kWildHunt;
         while (static_cast<int>(wander.size()) < kWanderPairs) {
-            const Vector3 a(random.Range(2.0f, 118.0f), 0.0f, random.Range(62.0f, 118.0f));
+            const float z = random.Range(62.0f, 118.0f);  // one at a time: argument order is the compiler's
+            const Vector3 a(random.Range(2.0f, 118.0f), 0.0f, z);
             const float yaw = random.Range(0.0f, 360.0f);
             const Vector3 b = a + Vector3(engine::Mathf::SinDeg(yaw), 0.0f, engine::Mathf::CosDeg(yaw)) * 10.0f;
             if (mesh->IsOnMask(a, wild) && mesh->IsOnMask(b, wild)) wander.emplace_back(a, b);
