@@ -7,33 +7,17 @@
 // web/scripts/scale-bench.mjs times the same scenes in wasm.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
+#include "bench/FrameTimer.h"
 #include "web/bindings/ScaleScene.h"
 
 namespace {
 
 void TimeFrames(benchmark::State& state, ScaleScene& scene)
 {
-    std::vector<double> frameMicros;
-    frameMicros.reserve(static_cast<std::size_t>(state.max_iterations));
-    const long before = AllocationCount();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        scene.Frame();
-        const auto end = std::chrono::steady_clock::now();
-        frameMicros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-    }
-    const long allocations = AllocationCount() - before;
-    std::sort(frameMicros.begin(), frameMicros.end());
-    state.counters["median_us"] = frameMicros[frameMicros.size() / 2];
-    state.counters["worst_us"] = frameMicros.back();
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    TimeEachFrame(state, [&scene] { scene.Frame(); });
     state.counters["animals"] = static_cast<double>(scene.liveAnimals());
     state.counters["objects"] = static_cast<double>(scene.snapshot().objects.size());
     state.counters["meshes"] = static_cast<double>(scene.snapshot().meshes.size());

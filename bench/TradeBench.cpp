@@ -6,8 +6,6 @@
 // frame with no allocation once warm. N = 1 … 8 shows how the frame grows with the market.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +13,7 @@
 #include "animals/AnimalValues.h"
 #include "animals/agent/Animal.h"
 #include "app/host/GameHost.h"
-#include "bench/AllocationCounter.h"
+#include "bench/FrameTimer.h"
 #include "content/PastureContent.h"
 #include "engine/store/MemoryStore.h"
 #include "ranch/customer/Customer.h"
@@ -50,22 +48,7 @@ void BM_BusyRanchFrame(benchmark::State& state)
     int following = 0;
     for (const Animal* a : animals) following += a->animalValues->isFollowingCustomerValid ? 1 : 0;
 
-    std::vector<double> frameMicros;
-    frameMicros.reserve(static_cast<std::size_t>(state.max_iterations));
-    const long before = AllocationCount();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        host.Frame(GameHost::kFrameSeconds);
-        const auto end = std::chrono::steady_clock::now();
-        frameMicros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-    }
-    const long allocations = AllocationCount() - before;
-
-    std::sort(frameMicros.begin(), frameMicros.end());
-    state.counters["median_us"] = frameMicros[frameMicros.size() / 2];
-    state.counters["worst_us"] = frameMicros.back();
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    TimeEachFrame(state, [&host] { host.Frame(GameHost::kFrameSeconds); });
     state.counters["customers"] = static_cast<double>(customers.size());
     state.counters["following"] = static_cast<double>(following);
 }

@@ -68,6 +68,23 @@ bool OverlapsConvex(const std::vector<Vector2>& poly, float winding, const Vecto
     return true;
 }
 
+// Drops the inner corners `drop(kept, i)` picks (it sees the last corner kept and corner i; the
+// next one is i + 1), keeping both ends and the link of each stretch left.
+template <class Drop>
+void DropCorners(NavMeshPath& path, Drop drop)
+{
+    if (path.corners.size() < 2) return;
+    std::size_t kept = 1;
+    for (std::size_t i = 1; i + 1 < path.corners.size(); ++i) {
+        if (drop(kept, i)) continue;
+        path.corners[kept] = path.corners[i];
+        path.segmentLinks[kept] = path.segmentLinks[i];
+        ++kept;
+    }
+    path.corners[kept] = path.corners.back();
+    path.corners.resize(kept + 1);
+    path.segmentLinks.resize(kept);
+}
 }  // namespace
 
 // Buffers the queries reuse, so that a warm query allocates nothing.
@@ -783,8 +800,7 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask
         }
     }
     // Crossings of cost borders the string runs straight through are no corners.
-    std::size_t kept = 1;
-    for (std::size_t i = 1; i + 1 < path.corners.size(); ++i) {
+    DropCorners(path, [&](std::size_t kept, std::size_t i) {
         const Vector3& a = path.corners[kept - 1];
         const Vector3& b = path.corners[i];
         const Vector3& c = path.corners[i + 1];
@@ -793,23 +809,16 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask
         const bool inLine = path.segmentLinks[kept - 1] < 0 && path.segmentLinks[i] < 0 && span > 0.0f &&
                             std::abs(abx * (b.z - a.z) - abz * (b.x - a.x)) <= 1e-3f * span &&
                             (b.x - a.x) * abx + (b.z - a.z) * abz >= 0.0f && (c.x - b.x) * abx + (c.z - b.z) * abz >= 0.0f;
-        if (inLine) continue;
+        if (inLine) return true;
         // A corner of the corridor only (where rectangles meet, not the ground) goes when the
         // line past it is clear and no dearer.
         if (soft[i] && path.segmentLinks[kept - 1] < 0 && path.segmentLinks[i] < 0) {
             const TraceResult r = Trace(a, c, areaMask);
             const int cell = CellAt(b.x, b.z);
-            if (r.clear && cell >= 0 && r.maxCost <= cost_[static_cast<std::size_t>(cell)]) continue;
+            if (r.clear && cell >= 0 && r.maxCost <= cost_[static_cast<std::size_t>(cell)]) return true;
         }
-        path.corners[kept] = b;
-        path.segmentLinks[kept] = path.segmentLinks[i];
-        ++kept;
-    }
-    if (path.corners.size() > 1) {
-        path.corners[kept] = path.corners.back();
-        path.corners.resize(kept + 1);
-        path.segmentLinks.resize(kept);
-    }
+        return false;
+    });
     // A corridor that went round something the wrong way leaves a corner the string can't
     // leave by itself: each corner slides along the next stretch (then back along the one
     // before) as far as the straight line from the corner before still stays clear, when that
@@ -858,8 +867,7 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask
         }
     }
     // Corners slid onto the next one, or onto the line between their neighbours, go.
-    kept = 1;
-    for (std::size_t i = 1; i + 1 < path.corners.size(); ++i) {
+    DropCorners(path, [&](std::size_t kept, std::size_t i) {
         const Vector3& a = path.corners[kept - 1];
         const Vector3& b = path.corners[i];
         const Vector3& c = path.corners[i + 1];
@@ -868,16 +876,8 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask
         const float span = std::sqrt(abx * abx + abz * abz);
         const bool same = std::abs(b.x - c.x) <= 1e-4f && std::abs(b.z - c.z) <= 1e-4f;
         const bool inLine = span > 0.0f && std::abs(abx * (b.z - a.z) - abz * (b.x - a.x)) <= 1e-4f * span;
-        if (ground && (same || inLine)) continue;
-        path.corners[kept] = b;
-        path.segmentLinks[kept] = path.segmentLinks[i];
-        ++kept;
-    }
-    if (path.corners.size() > 1) {
-        path.corners[kept] = path.corners.back();
-        path.corners.resize(kept + 1);
-        path.segmentLinks.resize(kept);
-    }
+        return ground && (same || inLine);
+    });
     if (path.corners.size() == 1) {
         path.corners.push_back(end);
         path.segmentLinks.push_back(-1);
