@@ -25,6 +25,9 @@ constexpr float kLaneSpacing = 1.0f;
 // through a rectangle from the one point where the way entered it, which is the rougher the
 // larger the rectangle.
 constexpr float kMaxRectSide = 8.0f;
+// Side of the buckets the nearest-ground look-ups go by: a look-up within a metre or two sees a
+// handful of buckets.
+constexpr float kBucketSide = 4.0f;
 
 float Cross(const Vector2& a, const Vector2& b, const Vector2& p)
 {
@@ -159,6 +162,11 @@ void NavMesh::Build(const NavMeshDescription& description)
         cellPoly_.clear();
         polys_.clear();
         polyEdges_.clear();
+        searchEdges_.clear();
+        bucketsX_ = bucketsZ_ = 0;
+        bucketFirst_.clear();
+        bucketPolys_.clear();
+        bucketAreas_.clear();
         pieces_.clear();
         return;
     }
@@ -180,6 +188,7 @@ void NavMesh::Build(const NavMeshDescription& description)
             areaMinCost_[area_[i]] = std::min(areaMinCost_[area_[i]], cost_[i]);
 
     BuildRects();
+    BuildBuckets();
     BuildLanes();
     BuildPortals();
     pieces_.clear();
@@ -356,6 +365,32 @@ void NavMesh::BuildRects()
     }
 }
 
+// Each rectangle listed in every bucket it overlaps, in the order of the rectangles.
+void NavMesh::BuildBuckets()
+{
+    bucketCells_ = std::max(1, static_cast<int>(std::lround(kBucketSide / cellSize_)));
+    bucketsX_ = (width_ + bucketCells_ - 1) / bucketCells_;
+    bucketsZ_ = (depth_ + bucketCells_ - 1) / bucketCells_;
+    const std::size_t buckets = static_cast<std::size_t>(bucketsX_) * static_cast<std::size_t>(bucketsZ_);
+    bucketFirst_.assign(buckets + 1, 0);
+    bucketAreas_.assign(buckets, 0u);
+    auto each = [this](const Poly& poly, auto&& visit) {
+        for (int bz = poly.z0 / bucketCells_; bz <= (poly.z1 - 1) / bucketCells_; ++bz)
+            for (int bx = poly.x0 / bucketCells_; bx <= (poly.x1 - 1) / bucketCells_; ++bx)
+                visit(static_cast<std::size_t>(bz) * static_cast<std::size_t>(bucketsX_) + static_cast<std::size_t>(bx));
+    };
+    for (const Poly& poly : polys_)
+        each(poly, [&](std::size_t b) {
+            ++bucketFirst_[b + 1];
+            bucketAreas_[b] |= 1u << poly.area;
+        });
+    for (std::size_t b = 0; b < buckets; ++b) bucketFirst_[b + 1] += bucketFirst_[b];
+    bucketPolys_.assign(static_cast<std::size_t>(bucketFirst_[buckets]), -1);
+    std::vector<int> fill(bucketFirst_.begin(), bucketFirst_.end() - 1);
+    for (std::size_t pi = 0; pi < polys_.size(); ++pi)
+        each(polys_[pi], [&](std::size_t b) { bucketPolys_[static_cast<std::size_t>(fill[b]++)] = static_cast<int>(pi); });
+}
+
 // The portals, walked along each rectangle's four sides, then the lanes leaving it.
 void NavMesh::BuildPortals()
 {
@@ -407,6 +442,31 @@ void NavMesh::BuildPortals()
             if (to >= 0) polyEdges_.push_back({to, e.lane, e.forward, 0.0f, 0.0f, 0.0f, 0.0f, {-1, -1, -1, -1}});
         }
         poly.edgeCount = static_cast<int>(polyEdges_.size()) - poly.firstEdge;
+    }
+    searchEdges_.clear();
+    searchEdges_.reserve(polyEdges_.size());
+    for (const PolyEdge& e : polyEdges_) {
+        SearchEdge se{};
+        se.to = e.to;
+        se.need = 1u << polys_[static_cast<std::size_t>(e.to)].area;
+        if (e.lane >= 0) {
+            const Lane& lane = lanes_[static_cast<std::size_t>(e.lane)];
+            const int linkArea = links_[static_cast<std::size_t>(lane.link)].area;
+            const Vector3& a = e.forward ? lane.start : lane.end;
+            const Vector3& b = e.forward ? lane.end : lane.start;
+            se.p[0] = a.x, se.p[1] = a.z, se.p[2] = b.x, se.p[3] = b.z, se.p[4] = lane.cost;
+            se.kind = linkArea < 0 || linkArea > 31 ? kNeverEdge : kLaneEdge;
+            if (se.kind == kLaneEdge) se.need |= 1u << linkArea;
+        } else {
+            const float length = std::max(e.bx - e.ax, e.bz - e.az);
+            const float m = std::min(0.5f * cellSize_, 0.5f * length);
+            const bool alongZ = e.ax == e.bx;
+            se.p[0] = alongZ ? e.az + m : e.ax + m;
+            se.p[1] = alongZ ? e.bz - m : e.bx - m;
+            se.p[2] = alongZ ? e.ax : e.az;
+            se.kind = alongZ ? kPortalAlongZ : kPortalAlongX;
+        }
+        searchEdges_.push_back(se);
     }
 }
 
@@ -460,63 +520,92 @@ float NavMesh::MinCost(int areaMask) const
 // ---------------------------------------------------------------------------------------------
 // Queries
 
-// Rows of cells round the point, nearest first (its own row, then north and south by turns);
-// stops once no row left can be closer than the best found. Along a row each rectangle met is
-// measured once as a whole and skipped, so open ground costs a look-up per rectangle, not per
-// cell. Ties go to the first rectangle met, the same every time.
-int NavMesh::NearestPoly(const Vector3& point, float maxDistance, int areaMask, Vector3& found, float& distance) const
+// Buckets in rings round the point's, nearest first; a ring is looked at only while it may hold
+// ground closer than the best found, a bucket only when it has rectangles of the mask's areas.
+// Each rectangle gives its point nearest the point (clamped into it a little short of its
+// border when the point is outside it). Ties go to the rectangle of the lowest index, whatever
+// the order the buckets were looked at in.
+template <class KeepBucket, class Keep>
+int NavMesh::NearestPolyWhere(const Vector3& point, float maxDistance, int areaMask, KeepBucket keepBucket, Keep keep,
+                              Vector3& found, float& distance) const
 {
+    distance = kInfinity;
+    if (bucketsX_ == 0 || !std::isfinite(point.x) || !std::isfinite(point.z)) return -1;
     const auto mask = static_cast<std::uint32_t>(areaMask);
-    const float fz = std::floor((point.z - originZ_) / cellSize_);
     const float inset = std::min(kInset, 0.25f * cellSize_);
+    const float side = static_cast<float>(bucketCells_) * cellSize_;
+    const float fx = std::clamp(std::floor((point.x - originX_) / side), 0.0f, static_cast<float>(bucketsX_ - 1));
+    const float fz = std::clamp(std::floor((point.z - originZ_) / side), 0.0f, static_cast<float>(bucketsZ_ - 1));
+    const int cbx = static_cast<int>(fx), cbz = static_cast<int>(fz);
     float best = kInfinity;
     int bestPoly = -1;
-    const float limit = std::min(maxDistance, cellSize_ * static_cast<float>(width_ + depth_) + 1e4f);
-    const int span = static_cast<int>(std::ceil(limit / cellSize_)) + 1;
-    const int pz = static_cast<int>(std::clamp(fz, -1.0f, static_cast<float>(depth_)));
-    auto scanRow = [&](int cz) {
-        // No point of this row lies closer than its nearer border.
-        const float z0 = originZ_ + cz * cellSize_;
-        const float gapZ = std::max({0.0f, z0 - point.z, point.z - (z0 + cellSize_)});
-        if (gapZ > maxDistance || gapZ > best) return;
+    auto visit = [&](int bx, int bz) {
         const float reach = std::min(best, maxDistance);
-        const float half = std::sqrt(std::max(0.0f, reach * reach - gapZ * gapZ));
-        const int row = cz * width_;
-        const float w = static_cast<float>(width_);
-        int cx = static_cast<int>(std::clamp(std::floor((point.x - half - originX_) / cellSize_), 0.0f, w));
-        const int cx1 = static_cast<int>(std::clamp(std::floor((point.x + half - originX_) / cellSize_), -1.0f, w - 1.0f));
-        while (cx <= cx1) {
-            const int p = cellPoly_[row + cx];
-            if (p < 0) {
-                ++cx;
-                continue;
-            }
+        const float x0 = originX_ + static_cast<float>(bx) * side, z0 = originZ_ + static_cast<float>(bz) * side;
+        const float gapX = std::max({0.0f, x0 - point.x, point.x - (x0 + side)});
+        const float gapZ = std::max({0.0f, z0 - point.z, point.z - (z0 + side)});
+        if (gapX > reach || gapZ > reach || gapX * gapX + gapZ * gapZ > reach * reach) return;
+        const std::size_t b = static_cast<std::size_t>(bz) * static_cast<std::size_t>(bucketsX_) + static_cast<std::size_t>(bx);
+        if ((bucketAreas_[b] & mask) == 0 || !keepBucket(b)) return;
+        for (int k = bucketFirst_[b]; k < bucketFirst_[b + 1]; ++k) {
+            const int p = bucketPolys_[static_cast<std::size_t>(k)];
             const Poly& poly = polys_[static_cast<std::size_t>(p)];
-            cx = poly.x1;
             if (!((mask >> poly.area) & 1u)) continue;
-            const float x0 = originX_ + poly.x0 * cellSize_, x1 = originX_ + poly.x1 * cellSize_;
+            const float px0 = originX_ + poly.x0 * cellSize_, px1 = originX_ + poly.x1 * cellSize_;
             const float pz0 = originZ_ + poly.z0 * cellSize_, pz1 = originZ_ + poly.z1 * cellSize_;
-            // Clamped into the rectangle when outside it, a little short of the border.
-            const Vector3 q(point.x >= x0 && point.x < x1 ? point.x : std::clamp(point.x, x0 + inset, x1 - inset),
+            // No point of the rectangle is nearer than its nearest border.
+            const float ox = std::max({0.0f, px0 - point.x, point.x - px1});
+            const float oz = std::max({0.0f, pz0 - point.z, point.z - pz1});
+            if (ox * ox + oz * oz > reach * reach || !keep(p)) continue;
+            const Vector3 q(point.x >= px0 && point.x < px1 ? point.x : std::clamp(point.x, px0 + inset, px1 - inset),
                             poly.height,
                             point.z >= pz0 && point.z < pz1 ? point.z : std::clamp(point.z, pz0 + inset, pz1 - inset));
             const float d = Vector3::Distance(point, q);
-            if (d < best && d <= maxDistance) {
+            if ((d < best || (d == best && p < bestPoly)) && d <= maxDistance) {
                 best = d;
                 bestPoly = p;
                 found = q;
             }
         }
     };
-    for (int d = 0; d <= span; ++d) {
-        // Row pz + d or pz - d lies at least d - 1 rows off the point's.
-        if (static_cast<float>(d - 1) * cellSize_ > std::min(best, maxDistance)) break;
-        if (pz - d < 0 && pz + d >= depth_) break;
-        if (pz - d >= 0 && pz - d < depth_) scanRow(pz - d);
-        if (d > 0 && pz + d >= 0 && pz + d < depth_) scanRow(pz + d);
+    // The ground right under the point first: often nothing else is as near.
+    const int under = CellAt(point.x, point.z);
+    const int underPoly = under >= 0 ? cellPoly_[static_cast<std::size_t>(under)] : -1;
+    if (underPoly >= 0 && ((mask >> polys_[static_cast<std::size_t>(underPoly)].area) & 1u) && keep(underPoly)) {
+        const Vector3 q(point.x, polys_[static_cast<std::size_t>(underPoly)].height, point.z);
+        const float d = Vector3::Distance(point, q);
+        if (d <= maxDistance) {
+            best = d;
+            bestPoly = underPoly;
+            found = q;
+        }
+    }
+    for (int r = 0;; ++r) {
+        if (cbx - r < 0 && cbz - r < 0 && cbx + r >= bucketsX_ && cbz + r >= bucketsZ_) break;  // all looked at
+        if (r > 0) {
+            // Ring r lies outside the square of the rings within it.
+            const float x0 = originX_ + static_cast<float>(cbx - r + 1) * side, x1 = originX_ + static_cast<float>(cbx + r) * side;
+            const float z0 = originZ_ + static_cast<float>(cbz - r + 1) * side, z1 = originZ_ + static_cast<float>(cbz + r) * side;
+            const float inner = std::min({point.x - x0, x1 - point.x, point.z - z0, z1 - point.z});
+            if (inner > std::min(best, maxDistance)) break;
+        }
+        for (int bz = std::max(0, cbz - r); bz <= std::min(bucketsZ_ - 1, cbz + r); ++bz) {
+            if (bz == cbz - r || bz == cbz + r) {
+                for (int bx = std::max(0, cbx - r); bx <= std::min(bucketsX_ - 1, cbx + r); ++bx) visit(bx, bz);
+            } else {
+                if (cbx - r >= 0) visit(cbx - r, bz);
+                if (r > 0 && cbx + r < bucketsX_) visit(cbx + r, bz);
+            }
+        }
     }
     distance = best;
     return bestPoly;
+}
+
+int NavMesh::NearestPoly(const Vector3& point, float maxDistance, int areaMask, Vector3& found, float& distance) const
+{
+    auto any = [](auto) { return true; };
+    return NearestPolyWhere(point, maxDistance, areaMask, any, any, found, distance);
 }
 
 bool NavMesh::SamplePosition(const Vector3& point, float maxDistance, int areaMask, NavMeshHit& hit) const
@@ -564,6 +653,12 @@ const NavMesh::Pieces& NavMesh::PiecesOf(int areaMask) const
         }
         ++count;
     }
+    p.bucketPieces.assign(bucketAreas_.size(), 0);
+    for (std::size_t b = 0; b < bucketAreas_.size(); ++b)
+        for (int k = bucketFirst_[b]; k < bucketFirst_[b + 1]; ++k) {
+            const int piece = p.piece[static_cast<std::size_t>(bucketPolys_[static_cast<std::size_t>(k)])];
+            if (piece >= 0) p.bucketPieces[b] |= std::uint64_t{1} << (piece % 64);
+        }
     p.next.assign(static_cast<std::size_t>(count), {});
     for (std::size_t pi = 0; pi < polys_.size(); ++pi) {
         const Poly& poly = polys_[pi];
@@ -707,26 +802,17 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask
     const bool complete = reached[static_cast<std::size_t>(pieces.piece[goalPoly])] != 0;
     Vector3 end = goal.position;
     if (!complete) {
-        // The nearest point of each reachable rectangle (clamped into it a little short of its
-        // border, as SamplePosition does); ties go to the first rectangle.
-        const float inset = std::min(kInset, 0.25f * cellSize_);
-        float best = kInfinity;
-        for (std::size_t pi = 0; pi < polys_.size(); ++pi) {
-            const int piece = pieces.piece[pi];
-            if (piece < 0 || !reached[static_cast<std::size_t>(piece)]) continue;
-            const Poly& poly = polys_[pi];
-            const float x0 = originX_ + poly.x0 * cellSize_, x1 = originX_ + poly.x1 * cellSize_;
-            const float z0 = originZ_ + poly.z0 * cellSize_, z1 = originZ_ + poly.z1 * cellSize_;
-            const float gx = goal.position.x, gz = goal.position.z;
-            const Vector3 q(gx >= x0 && gx < x1 ? gx : std::clamp(gx, x0 + inset, x1 - inset), poly.height,
-                            gz >= z0 && gz < z1 ? gz : std::clamp(gz, z0 + inset, z1 - inset));
-            const float d = Vector3::Distance(goal.position, q);
-            if (d < best) {
-                best = d;
-                goalPoly = static_cast<int>(pi);
-                end = q;
-            }
-        }
+        std::uint64_t reachedBits = 0;
+        for (int piece : queue) reachedBits |= std::uint64_t{1} << (piece % 64);
+        float distance = 0.0f;
+        goalPoly = NearestPolyWhere(
+            goal.position, kInfinity, areaMask,
+            [&](std::size_t bucket) { return (pieces.bucketPieces[bucket] & reachedBits) != 0; },
+            [&](int poly) {
+                const int piece = pieces.piece[static_cast<std::size_t>(poly)];
+                return piece >= 0 && reached[static_cast<std::size_t>(piece)] != 0;
+            },
+            end, distance);
     }
     path.status = complete ? NavMeshPathStatus::Complete : NavMeshPathStatus::Partial;
     if (startPoly == goalPoly) {  // one rectangle: nothing in the way
@@ -1073,15 +1159,15 @@ bool NavMesh::Search(int startPoly, int goalPoly, const Vector3& startPoint, con
         return front;
     };
     heap.clear();
-    auto relax = [&](int from, int to, int edge, float x, float z, float stepCost) {
-        if (stamp[to] == closed) return;
+    // toGoal: the straight distance from (x, z) on to the goal point.
+    auto relax = [&](int from, int to, int edge, float x, float z, float stepCost, float toGoal) {
         float ng = g[from] + stepCost;
         float f;
         if (to == goalPoly) {
-            ng += polys_[static_cast<std::size_t>(to)].cost * std::sqrt((x - gx) * (x - gx) + (z - gz) * (z - gz));
+            ng += polys_[static_cast<std::size_t>(to)].cost * toGoal;
             f = ng;
         } else {
-            f = ng + estimate(x, z);
+            f = ng + unit * toGoal;
         }
         const bool open = stamp[to] == seen;
         if (open && ng >= g[to]) return;
@@ -1108,6 +1194,7 @@ bool NavMesh::Search(int startPoly, int goalPoly, const Vector3& startPoint, con
     stamp[startPoly] = seen;
     heap.push_back(keyOf(estimate(startPoint.x, startPoint.z), startPoly));
     slot[startPoly] = 0;
+    const SearchEdge* edges = searchEdges_.data();
     bool found = false;
     while (!heap.empty()) {
         const int here = popFront();
@@ -1118,47 +1205,55 @@ bool NavMesh::Search(int startPoly, int goalPoly, const Vector3& startPoint, con
         }
         const Poly& poly = polys_[static_cast<std::size_t>(here)];
         const float px = s.x[static_cast<std::size_t>(here)], pz = s.z[static_cast<std::size_t>(here)];
-        for (int k = 0; k < poly.edgeCount; ++k) {
-            const int edge = poly.firstEdge + k;
-            const PolyEdge& e = polyEdges_[static_cast<std::size_t>(edge)];
-            if (stamp[e.to] == closed || !((mask >> polys_[static_cast<std::size_t>(e.to)].area) & 1u)) continue;
-            if (e.lane >= 0) {
-                const Lane& lane = lanes_[static_cast<std::size_t>(e.lane)];
-                const int linkArea = links_[static_cast<std::size_t>(lane.link)].area;
-                if (linkArea < 0 || linkArea > 31 || !((mask >> linkArea) & 1u)) continue;
-                const Vector3& a = e.forward ? lane.start : lane.end;
-                const Vector3& b = e.forward ? lane.end : lane.start;
-                const float walk = std::sqrt((a.x - px) * (a.x - px) + (a.z - pz) * (a.z - pz));
-                relax(here, e.to, edge, b.x, b.z, poly.cost * walk + lane.cost);
+        const float straight = std::sqrt((gx - px) * (gx - px) + (gz - pz) * (gz - pz));  // here to the goal
+        const int edgeEnd = poly.firstEdge + poly.edgeCount;
+        for (int edge = poly.firstEdge; edge < edgeEnd; ++edge) {
+            const SearchEdge& e = edges[edge];
+            if (stamp[e.to] == closed || (e.need & mask) != e.need) continue;
+            if (e.kind >= kLaneEdge) {
+                if (e.kind == kNeverEdge) continue;
+                const float ax = e.p[0], az = e.p[1], bx = e.p[2], bz = e.p[3];
+                const float walk = std::sqrt((ax - px) * (ax - px) + (az - pz) * (az - pz));
+                relax(here, e.to, edge, bx, bz, poly.cost * walk + e.p[4],
+                      std::sqrt((bx - gx) * (bx - gx) + (bz - gz) * (bz - gz)));
                 continue;
             }
             // Where to cross the portal: the best of where the line toward the goal meets it,
             // its point nearest the goal and its point nearest here, each kept on the portal and
             // weighed by the walk here plus the goal's distance at the cost beyond (the goal
             // rectangle's own, else the cheapest), so a way skirts dear ground before it enters.
-            const float length = std::max(e.bx - e.ax, e.bz - e.az);
-            const float m = std::min(0.5f * cellSize_, 0.5f * length);
-            const bool alongZ = e.ax == e.bx;
-            const float lo = alongZ ? e.az + m : e.ax + m, hi = alongZ ? e.bz - m : e.bx - m;
-            const float fixed = alongZ ? e.ax : e.az;
+            const bool alongZ = e.kind == kPortalAlongZ;
+            const float lo = e.p[0], hi = e.p[1], fixed = e.p[2];
             const float pa = alongZ ? pz : px, pf = alongZ ? px : pz;  // here: along and across
             const float ga = alongZ ? gz : gx, gf = alongZ ? gx : gz;
-            const float t = gf != pf ? std::clamp((fixed - pf) / (gf - pf), 0.0f, 1.0f) : 0.0f;
-            const float candidates[3] = {std::clamp(pa + t * (ga - pa), lo, hi), std::clamp(ga, lo, hi),
-                                         std::clamp(pa, lo, hi)};
+            const float raw = gf != pf ? (fixed - pf) / (gf - pf) : 0.0f;
+            const float t = std::clamp(raw, 0.0f, 1.0f);
+            const float line = pa + t * (ga - pa);
             const float beyond = e.to == goalPoly ? polys_[static_cast<std::size_t>(e.to)].cost : unit;
-            float bestAlong = candidates[0], bestScore = kInfinity, walk = 0.0f;
-            for (float c : candidates) {
+            if (gf != pf && raw == t && line >= lo && line <= hi && beyond == poly.cost) {
+                // The line toward the goal crosses the portal and the cost stays the same: that
+                // crossing is the best, and its walks are parts of the line.
+                const float x = alongZ ? fixed : line, z = alongZ ? line : fixed;
+                relax(here, e.to, edge, x, z, poly.cost * (t * straight), (1.0f - t) * straight);
+                continue;
+            }
+            const float candidates[3] = {std::clamp(line, lo, hi), std::clamp(ga, lo, hi), std::clamp(pa, lo, hi)};
+            float bestAlong = candidates[0], bestScore = kInfinity, walk = 0.0f, toGoal = 0.0f;
+            for (int k = 0; k < 3; ++k) {
+                const float c = candidates[k];
+                if ((k > 0 && c == candidates[0]) || (k > 1 && c == candidates[1])) continue;  // weighed already
                 const float w = std::sqrt((c - pa) * (c - pa) + (fixed - pf) * (fixed - pf));
-                const float score = poly.cost * w + beyond * std::sqrt((c - ga) * (c - ga) + (fixed - gf) * (fixed - gf));
+                const float d = std::sqrt((c - ga) * (c - ga) + (fixed - gf) * (fixed - gf));
+                const float score = poly.cost * w + beyond * d;
                 if (score < bestScore) {
                     bestScore = score;
                     bestAlong = c;
                     walk = w;
+                    toGoal = d;
                 }
             }
             const float x = alongZ ? fixed : bestAlong, z = alongZ ? bestAlong : fixed;
-            relax(here, e.to, edge, x, z, poly.cost * walk);
+            relax(here, e.to, edge, x, z, poly.cost * walk, toGoal);
         }
     }
     std::vector<int>& corridor = s.corridor;

@@ -80,11 +80,26 @@ class NavMesh : public SceneService {
         // higher side (west/east or south/north), then the same past the higher end.
         int beyond[4];
     };
+    // What the search reads of a PolyEdge (same index), packed: a portal's crossing span on
+    // its line (half a cell in from each end, at most half the portal) and the line, or a
+    // lane's ends and cost; the area bits a mask needs for the way.
+    struct SearchEdge {
+        float p[5];  // portal: lo, hi, fixed; lane: start x, z, end x, z, cost
+        int to;
+        std::uint32_t need;
+        std::uint8_t kind;  // kPortalAlongX, kPortalAlongZ, kLaneEdge or kNeverEdge
+    };
+    static constexpr std::uint8_t kPortalAlongX = 0;  // the portal runs along x (z fixed)
+    static constexpr std::uint8_t kPortalAlongZ = 1;
+    static constexpr std::uint8_t kLaneEdge = 2;
+    static constexpr std::uint8_t kNeverEdge = 3;  // a lane of a link without a usable area
     // Connected ground of one mask.
     struct Pieces {
         int mask = 0;
         std::vector<int> piece;              // per rectangle, -1 off the mask
         std::vector<std::vector<int>> next;  // per piece: pieces reached over a link
+        // per bucket: bit (piece % 64) of each piece with a rectangle in it
+        std::vector<std::uint64_t> bucketPieces;
     };
     struct Scratch;
 
@@ -106,6 +121,16 @@ class NavMesh : public SceneService {
     std::vector<int> cellPoly_;  // per cell, -1 off the ground
     std::vector<Poly> polys_;
     std::vector<PolyEdge> polyEdges_;  // grouped by rectangle
+    std::vector<SearchEdge> searchEdges_;  // per PolyEdge
+    // Rectangles by square buckets of bucketCells_ cells a side (each rectangle in every bucket
+    // it overlaps, by index), with the area bits of each bucket's rectangles: the nearest
+    // ground looks at the buckets near the point only and skips those without the mask's areas.
+    int bucketCells_ = 8;
+    int bucketsX_ = 0;
+    int bucketsZ_ = 0;
+    std::vector<int> bucketFirst_;  // per bucket, into bucketPolys_; one more at the end
+    std::vector<int> bucketPolys_;
+    std::vector<std::uint32_t> bucketAreas_;
     mutable std::vector<Pieces> pieces_;  // the last few masks asked for
     std::unique_ptr<Scratch> scratch_;
     std::vector<NavMeshAgent*> agents_;
@@ -168,6 +193,7 @@ private:
     void BuildLanes();
     void BuildRects();
     void BuildPortals();
+    void BuildBuckets();
     int CellIndex(int cx, int cz) const { return cz * width_ + cx; }
     int CellAt(float x, float z) const;  // -1 outside the grid
     Vector3 CellCenter(int cell) const;
@@ -178,6 +204,11 @@ private:
     }
     float MinCost(int areaMask) const;
     int NearestPoly(const Vector3& point, float maxDistance, int areaMask, Vector3& found, float& distance) const;
+    // Likewise among the rectangles on the mask that `keep(rectangle)` also takes, looking only
+    // in the buckets `keepBucket(bucket)` takes (it must take every bucket holding one).
+    template <class KeepBucket, class Keep>
+    int NearestPolyWhere(const Vector3& point, float maxDistance, int areaMask, KeepBucket keepBucket, Keep keep,
+                         Vector3& found, float& distance) const;
     const Pieces& PiecesOf(int areaMask) const;
     TraceResult Trace(const Vector3& a, const Vector3& b, int areaMask) const;
     bool Search(int startPoly, int goalPoly, const Vector3& startPoint, const Vector3& goalPoint, int areaMask) const;
