@@ -1230,11 +1230,21 @@ bool NavMesh::Search(int startPoly, int goalPoly, const Vector3& startPoint, con
             const float t = std::clamp(raw, 0.0f, 1.0f);
             const float line = pa + t * (ga - pa);
             const float beyond = e.to == goalPoly ? polys_[static_cast<std::size_t>(e.to)].cost : unit;
-            if (gf != pf && raw == t && line >= lo && line <= hi && beyond == poly.cost) {
-                // The line toward the goal crosses the portal and the cost stays the same: that
-                // crossing is the best, and its walks are parts of the line.
-                const float x = alongZ ? fixed : line, z = alongZ ? line : fixed;
-                relax(here, e.to, edge, x, z, poly.cost * (t * straight), (1.0f - t) * straight);
+            if (gf != pf && raw == t && beyond == poly.cost) {
+                // Here and the goal lie on either side of the portal's line and the cost stays
+                // the same: the walk via a point of the line is the shorter the nearer that point
+                // to where the straight line crosses, so that crossing (kept on the portal) is
+                // the best of the three.
+                if (line >= lo && line <= hi) {  // its walks are parts of the straight line
+                    const float x = alongZ ? fixed : line, z = alongZ ? line : fixed;
+                    relax(here, e.to, edge, x, z, poly.cost * (t * straight), (1.0f - t) * straight);
+                    continue;
+                }
+                const float c = std::clamp(line, lo, hi);
+                const float w = std::sqrt((c - pa) * (c - pa) + (fixed - pf) * (fixed - pf));
+                const float d = std::sqrt((c - ga) * (c - ga) + (fixed - gf) * (fixed - gf));
+                const float x = alongZ ? fixed : c, z = alongZ ? c : fixed;
+                relax(here, e.to, edge, x, z, poly.cost * w, d);
                 continue;
             }
             const float candidates[3] = {std::clamp(line, lo, hi), std::clamp(ga, lo, hi), std::clamp(pa, lo, hi)};
