@@ -99,7 +99,6 @@ struct NavMesh::Scratch {
     std::vector<int> parent;
     std::vector<int> parentEdge;  // the edge (into polyEdges_) the way came in by
     std::vector<std::uint32_t> stamp;
-    std::vector<int> slot;   // where an open rectangle sits in the heap
     std::uint32_t mark = 0;  // stamp of this search: mark = open, mark + 1 = closed
     std::vector<std::uint64_t> heap;
     // per path
@@ -128,6 +127,7 @@ void NavMesh::Build(const NavMeshDescription& description)
     cellSize_ = std::max(description.cellSize, 0.01f);
     linkSnapDistance_ = std::max(description.linkSnapDistance, 0.0f);
     links_ = description.links;
+    minCost_ = -1.0f;
     lanes_.clear();
     laneEdges_.clear();
 
@@ -200,7 +200,7 @@ void NavMesh::Build(const NavMeshDescription& description)
     scratch_->parent.assign(polys, -1);
     scratch_->parentEdge.assign(polys, -1);
     scratch_->stamp.assign(polys, 0);
-    scratch_->slot.assign(polys, 0);
+    scratch_->heap.reserve(polyEdges_.size() + 1);  // a push per way found cheaper, at most one per edge
     scratch_->mark = 0;
 }
 
@@ -508,13 +508,16 @@ float NavMesh::HeightAt(const Vector3& p) const
 
 float NavMesh::MinCost(int areaMask) const
 {
+    if (minCost_ >= 0.0f && minCostMask_ == areaMask) return minCost_;
     float best = kInfinity;
     for (int a = 0; a < 32; ++a)
         if ((static_cast<std::uint32_t>(areaMask) >> a) & 1u) best = std::min(best, areaMinCost_[a]);
     for (const NavMeshLink& link : links_)
         if (link.area >= 0 && link.area < 32 && ((static_cast<std::uint32_t>(areaMask) >> link.area) & 1u))
             best = std::min(best, std::max(link.cost, 0.0f));
-    return best == kInfinity ? 0.0f : best;
+    minCostMask_ = areaMask;
+    minCost_ = best == kInfinity ? 0.0f : best;
+    return minCost_;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -540,13 +543,13 @@ int NavMesh::NearestPolyWhere(const Vector3& point, float maxDistance, int areaM
     float best = kInfinity;
     int bestPoly = -1;
     auto visit = [&](int bx, int bz) {
+        const std::size_t b = static_cast<std::size_t>(bz) * static_cast<std::size_t>(bucketsX_) + static_cast<std::size_t>(bx);
+        if ((bucketAreas_[b] & mask) == 0 || !keepBucket(b)) return;
         const float reach = std::min(best, maxDistance);
         const float x0 = originX_ + static_cast<float>(bx) * side, z0 = originZ_ + static_cast<float>(bz) * side;
         const float gapX = std::max({0.0f, x0 - point.x, point.x - (x0 + side)});
         const float gapZ = std::max({0.0f, z0 - point.z, point.z - (z0 + side)});
         if (gapX > reach || gapZ > reach || gapX * gapX + gapZ * gapZ > reach * reach) return;
-        const std::size_t b = static_cast<std::size_t>(bz) * static_cast<std::size_t>(bucketsX_) + static_cast<std::size_t>(bx);
-        if ((bucketAreas_[b] & mask) == 0 || !keepBucket(b)) return;
         for (int k = bucketFirst_[b]; k < bucketFirst_[b + 1]; ++k) {
             const int p = bucketPolys_[static_cast<std::size_t>(k)];
             const Poly& poly = polys_[static_cast<std::size_t>(p)];
@@ -578,6 +581,10 @@ int NavMesh::NearestPolyWhere(const Vector3& point, float maxDistance, int areaM
             best = d;
             bestPoly = underPoly;
             found = q;
+        }
+        if (d == 0.0f) {  // no other rectangle holds the point itself
+            distance = 0.0f;
+            return bestPoly;
         }
     }
     for (int r = 0;; ++r) {
@@ -1116,7 +1123,6 @@ bool NavMesh::Search(int startPoly, int goalPoly, const Vector3& startPoint, con
     float* g = s.cost.data();
     std::uint32_t* stamp = s.stamp.data();
     std::vector<std::uint64_t>& heap = s.heap;
-    int* slot = s.slot.data();
     // The key is the total (cost so far plus estimate; a non-negative float orders like its
     // bits) above the rectangle's index, which breaks ties the same way every time.
     auto keyOf = [](float f, int poly) {
@@ -1125,17 +1131,18 @@ bool NavMesh::Search(int startPoly, int goalPoly, const Vector3& startPoint, con
         return (static_cast<std::uint64_t>(bits) << 32) | static_cast<std::uint32_t>(poly);
     };
     auto polyOf = [](std::uint64_t key) { return static_cast<int>(key & 0xffffffffu); };
-    auto siftUp = [&](std::size_t i) {
-        const std::uint64_t moving = heap[i];
+    // A rectangle whose way gets cheaper is pushed again; its older entries, popped once it is
+    // closed, are passed over.
+    auto push = [&](std::uint64_t key) {
+        std::size_t i = heap.size();
+        heap.push_back(key);
         while (i > 0) {
             const std::size_t up = (i - 1) / 2;
-            if (heap[up] <= moving) break;
+            if (heap[up] <= key) break;
             heap[i] = heap[up];
-            slot[polyOf(heap[i])] = static_cast<int>(i);
             i = up;
         }
-        heap[i] = moving;
-        slot[polyOf(moving)] = static_cast<int>(i);
+        heap[i] = key;
     };
     auto popFront = [&]() {
         const int front = polyOf(heap[0]);
@@ -1150,17 +1157,15 @@ bool NavMesh::Search(int startPoly, int goalPoly, const Vector3& startPoint, con
                 child += child + 1 < count && heap[child + 1] < heap[child];
                 if (moving <= heap[child]) break;
                 heap[i] = heap[child];
-                slot[polyOf(heap[i])] = static_cast<int>(i);
                 i = child;
             }
             heap[i] = moving;
-            slot[polyOf(moving)] = static_cast<int>(i);
         }
         return front;
     };
     heap.clear();
     // toGoal: the straight distance from (x, z) on to the goal point.
-    auto relax = [&](int from, int to, int edge, float x, float z, float stepCost, float toGoal) {
+    auto relax = [&](int from, int to, int edge, float x, float z, float stepCost, float toGoal) __attribute__((always_inline)) {
         float ng = g[from] + stepCost;
         float f;
         if (to == goalPoly) {
@@ -1176,15 +1181,8 @@ bool NavMesh::Search(int startPoly, int goalPoly, const Vector3& startPoint, con
         s.z[static_cast<std::size_t>(to)] = z;
         s.parent[static_cast<std::size_t>(to)] = from;
         s.parentEdge[static_cast<std::size_t>(to)] = edge;
-        const std::uint64_t entry = keyOf(f, to);
-        if (open) {
-            heap[static_cast<std::size_t>(slot[to])] = entry;
-            siftUp(static_cast<std::size_t>(slot[to]));
-        } else {
-            stamp[to] = seen;
-            heap.push_back(entry);
-            siftUp(heap.size() - 1);
-        }
+        stamp[to] = seen;
+        push(keyOf(f, to));
     };
     g[startPoly] = 0.0f;
     s.x[static_cast<std::size_t>(startPoly)] = startPoint.x;
@@ -1192,12 +1190,12 @@ bool NavMesh::Search(int startPoly, int goalPoly, const Vector3& startPoint, con
     s.parent[static_cast<std::size_t>(startPoly)] = -1;
     s.parentEdge[static_cast<std::size_t>(startPoly)] = -1;
     stamp[startPoly] = seen;
-    heap.push_back(keyOf(estimate(startPoint.x, startPoint.z), startPoly));
-    slot[startPoly] = 0;
+    push(keyOf(estimate(startPoint.x, startPoint.z), startPoly));
     const SearchEdge* edges = searchEdges_.data();
     bool found = false;
     while (!heap.empty()) {
         const int here = popFront();
+        if (stamp[here] == closed) continue;  // an older entry
         stamp[here] = closed;
         if (here == goalPoly) {
             found = true;
@@ -1210,60 +1208,66 @@ bool NavMesh::Search(int startPoly, int goalPoly, const Vector3& startPoint, con
         for (int edge = poly.firstEdge; edge < edgeEnd; ++edge) {
             const SearchEdge& e = edges[edge];
             if (stamp[e.to] == closed || (e.need & mask) != e.need) continue;
+            float x, z, step, toGoal;  // the crossing point, the walk's cost to it, its distance on
             if (e.kind >= kLaneEdge) {
                 if (e.kind == kNeverEdge) continue;
-                const float ax = e.p[0], az = e.p[1], bx = e.p[2], bz = e.p[3];
-                const float walk = std::sqrt((ax - px) * (ax - px) + (az - pz) * (az - pz));
-                relax(here, e.to, edge, bx, bz, poly.cost * walk + e.p[4],
-                      std::sqrt((bx - gx) * (bx - gx) + (bz - gz) * (bz - gz)));
-                continue;
-            }
-            // Where to cross the portal: the best of where the line toward the goal meets it,
-            // its point nearest the goal and its point nearest here, each kept on the portal and
-            // weighed by the walk here plus the goal's distance at the cost beyond (the goal
-            // rectangle's own, else the cheapest), so a way skirts dear ground before it enters.
-            const bool alongZ = e.kind == kPortalAlongZ;
-            const float lo = e.p[0], hi = e.p[1], fixed = e.p[2];
-            const float pa = alongZ ? pz : px, pf = alongZ ? px : pz;  // here: along and across
-            const float ga = alongZ ? gz : gx, gf = alongZ ? gx : gz;
-            const float raw = gf != pf ? (fixed - pf) / (gf - pf) : 0.0f;
-            const float t = std::clamp(raw, 0.0f, 1.0f);
-            const float line = pa + t * (ga - pa);
-            const float beyond = e.to == goalPoly ? polys_[static_cast<std::size_t>(e.to)].cost : unit;
-            if (gf != pf && raw == t && beyond == poly.cost) {
-                // Here and the goal lie on either side of the portal's line and the cost stays
-                // the same: the walk via a point of the line is the shorter the nearer that point
-                // to where the straight line crosses, so that crossing (kept on the portal) is
-                // the best of the three.
-                if (line >= lo && line <= hi) {  // its walks are parts of the straight line
-                    const float x = alongZ ? fixed : line, z = alongZ ? line : fixed;
-                    relax(here, e.to, edge, x, z, poly.cost * (t * straight), (1.0f - t) * straight);
-                    continue;
+                const float ax = e.p[0], az = e.p[1];
+                x = e.p[2], z = e.p[3];
+                step = poly.cost * std::sqrt((ax - px) * (ax - px) + (az - pz) * (az - pz)) + e.p[4];
+                toGoal = std::sqrt((x - gx) * (x - gx) + (z - gz) * (z - gz));
+            } else {
+                // Where to cross the portal: the best of where the line toward the goal meets it,
+                // its point nearest the goal and its point nearest here, each kept on the portal
+                // and weighed by the walk here plus the goal's distance at the cost beyond (the
+                // goal rectangle's own, else the cheapest), so a way skirts dear ground before it
+                // enters.
+                const bool alongZ = e.kind == kPortalAlongZ;
+                const float lo = e.p[0], hi = e.p[1], fixed = e.p[2];
+                const float pa = alongZ ? pz : px, pf = alongZ ? px : pz;  // here: along and across
+                const float ga = alongZ ? gz : gx, gf = alongZ ? gx : gz;
+                const float raw = gf != pf ? (fixed - pf) / (gf - pf) : 0.0f;
+                const float t = std::clamp(raw, 0.0f, 1.0f);
+                const float line = pa + t * (ga - pa);
+                const float beyond = e.to == goalPoly ? polys_[static_cast<std::size_t>(e.to)].cost : unit;
+                float along;
+                if (gf != pf && raw == t && beyond == poly.cost && line >= lo && line <= hi) {
+                    // The straight line toward the goal crosses the portal and the cost stays
+                    // the same: that crossing is the best, and its walks are parts of the line.
+                    along = line;
+                    step = poly.cost * (t * straight);
+                    toGoal = (1.0f - t) * straight;
+                } else if (gf != pf && raw == t && beyond == poly.cost) {
+                    // Here and the goal lie on either side of the portal's line and the cost
+                    // stays the same: the walk via a point of the line is the shorter the nearer
+                    // that point to where the straight line crosses, so the portal's end nearest
+                    // that crossing is the best of the three.
+                    along = std::clamp(line, lo, hi);
+                    step = poly.cost * std::sqrt((along - pa) * (along - pa) + (fixed - pf) * (fixed - pf));
+                    toGoal = std::sqrt((along - ga) * (along - ga) + (fixed - gf) * (fixed - gf));
+                } else {
+                    const float candidates[3] = {std::clamp(line, lo, hi), std::clamp(ga, lo, hi),
+                                                 std::clamp(pa, lo, hi)};
+                    float bestScore = kInfinity, walk = 0.0f;
+                    along = candidates[0], toGoal = 0.0f;
+                    for (int k = 0; k < 3; ++k) {
+                        const float c = candidates[k];
+                        if ((k > 0 && c == candidates[0]) || (k > 1 && c == candidates[1])) continue;  // weighed
+                        const float w = std::sqrt((c - pa) * (c - pa) + (fixed - pf) * (fixed - pf));
+                        const float d = std::sqrt((c - ga) * (c - ga) + (fixed - gf) * (fixed - gf));
+                        const float score = poly.cost * w + beyond * d;
+                        if (score < bestScore) {
+                            bestScore = score;
+                            along = c;
+                            walk = w;
+                            toGoal = d;
+                        }
+                    }
+                    step = poly.cost * walk;
                 }
-                const float c = std::clamp(line, lo, hi);
-                const float w = std::sqrt((c - pa) * (c - pa) + (fixed - pf) * (fixed - pf));
-                const float d = std::sqrt((c - ga) * (c - ga) + (fixed - gf) * (fixed - gf));
-                const float x = alongZ ? fixed : c, z = alongZ ? c : fixed;
-                relax(here, e.to, edge, x, z, poly.cost * w, d);
-                continue;
+                x = alongZ ? fixed : along;
+                z = alongZ ? along : fixed;
             }
-            const float candidates[3] = {std::clamp(line, lo, hi), std::clamp(ga, lo, hi), std::clamp(pa, lo, hi)};
-            float bestAlong = candidates[0], bestScore = kInfinity, walk = 0.0f, toGoal = 0.0f;
-            for (int k = 0; k < 3; ++k) {
-                const float c = candidates[k];
-                if ((k > 0 && c == candidates[0]) || (k > 1 && c == candidates[1])) continue;  // weighed already
-                const float w = std::sqrt((c - pa) * (c - pa) + (fixed - pf) * (fixed - pf));
-                const float d = std::sqrt((c - ga) * (c - ga) + (fixed - gf) * (fixed - gf));
-                const float score = poly.cost * w + beyond * d;
-                if (score < bestScore) {
-                    bestScore = score;
-                    bestAlong = c;
-                    walk = w;
-                    toGoal = d;
-                }
-            }
-            const float x = alongZ ? fixed : bestAlong, z = alongZ ? bestAlong : fixed;
-            relax(here, e.to, edge, x, z, poly.cost * walk, toGoal);
+            relax(here, e.to, edge, x, z, step, toGoal);
         }
     }
     std::vector<int>& corridor = s.corridor;

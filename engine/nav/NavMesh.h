@@ -115,6 +115,8 @@ class NavMesh : public SceneService {
     std::vector<float> cost_;
     std::vector<float> height_;
     float areaMinCost_[32] = {};
+    mutable int minCostMask_ = 0;       // the mask MinCost last worked out, when minCost_ >= 0
+    mutable float minCost_ = -1.0f;
     std::vector<NavMeshLink> links_;
     std::vector<Lane> lanes_;
     std::vector<LaneEdge> laneEdges_;  // sorted by cell
