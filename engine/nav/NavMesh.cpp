@@ -1224,6 +1224,9 @@ bool NavMesh::Search(int startPoly, int goalPoly, const Vector3& startPoint, con
                 const bool alongZ = e.kind == kPortalAlongZ;
                 const float lo = e.p[0], hi = e.p[1], fixed = e.p[2];
                 const float pa = alongZ ? pz : px, pf = alongZ ? px : pz;  // here: along and across
+                // No way over the portal is cheaper than the walk straight across to its line.
+                if (stamp[e.to] == seen && e.to != goalPoly && g[here] + poly.cost * std::abs(fixed - pf) >= g[e.to])
+                    continue;
                 const float ga = alongZ ? gz : gx, gf = alongZ ? gx : gz;
                 const float raw = gf != pf ? (fixed - pf) / (gf - pf) : 0.0f;
                 const float t = std::clamp(raw, 0.0f, 1.0f);
