@@ -1165,7 +1165,7 @@ bool NavMesh::Search(int startPoly, int goalPoly, const Vector3& startPoint, con
     };
     heap.clear();
     // toGoal: the straight distance from (x, z) on to the goal point.
-    auto relax = [&](int from, int to, int edge, float x, float z, float stepCost, float toGoal) __attribute__((always_inline)) {
+    auto relax = [&](int from, int to, int edge, float x, float z, float stepCost, float toGoal) {
         float ng = g[from] + stepCost;
         float f;
         if (to == goalPoly) {
