@@ -587,6 +587,18 @@ int NavMesh::NearestPolyWhere(const Vector3& point, float maxDistance, int areaM
             return bestPoly;
         }
     }
+    // A short look-up takes the few buckets the square round the point overlaps as they come.
+    if (maxDistance < 2.0f * side) {
+        const float w = static_cast<float>(bucketsX_ - 1), d = static_cast<float>(bucketsZ_ - 1);
+        const int bx0 = static_cast<int>(std::clamp(std::floor((point.x - maxDistance - originX_) / side), 0.0f, w));
+        const int bx1 = static_cast<int>(std::clamp(std::floor((point.x + maxDistance - originX_) / side), 0.0f, w));
+        const int bz0 = static_cast<int>(std::clamp(std::floor((point.z - maxDistance - originZ_) / side), 0.0f, d));
+        const int bz1 = static_cast<int>(std::clamp(std::floor((point.z + maxDistance - originZ_) / side), 0.0f, d));
+        for (int bz = bz0; bz <= bz1; ++bz)
+            for (int bx = bx0; bx <= bx1; ++bx) visit(bx, bz);
+        distance = best;
+        return bestPoly;
+    }
     for (int r = 0;; ++r) {
         if (cbx - r < 0 && cbz - r < 0 && cbx + r >= bucketsX_ && cbz + r >= bucketsZ_) break;  // all looked at
         if (r > 0) {
