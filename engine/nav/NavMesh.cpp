@@ -579,8 +579,12 @@ const NavMesh::Pieces& NavMesh::PiecesOf(int areaMask) const
     return p;
 }
 
-// Cell-by-cell walk of the line (Amanatides-Woo). A line through a cell corner needs both side
-// cells as well as the diagonal one, as the search's diagonal steps do.
+// Walk of the line over the cells (Amanatides-Woo), a rectangle at a time: the cells of one
+// rectangle share area, cost and height, so the walk goes at once to the last cell before the
+// border where the line leaves it, and only the step across that border looks at the cells
+// beyond. A line through a cell corner needs both side cells as well as the diagonal one, as the
+// search's diagonal steps do. Whether the line ends within a rectangle is asked of its end
+// point, not of a sum of steps, so a line ending right on a border ends there.
 NavMesh::TraceResult NavMesh::Trace(const Vector3& a, const Vector3& b, int areaMask) const
 {
     TraceResult r;
@@ -593,6 +597,8 @@ NavMesh::TraceResult NavMesh::Trace(const Vector3& a, const Vector3& b, int area
     const double length = std::sqrt(dx * dx + dz * dz) * cellSize_;
     const int sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0), sz = dz > 0 ? 1 : (dz < 0 ? -1 : 0);
     constexpr double kNever = std::numeric_limits<double>::infinity();
+    // Crossings closer than this to each other are one corner.
+    constexpr double kCorner = 1e-9;
     const double tdx = sx ? 1.0 / std::abs(dx) : kNever, tdz = sz ? 1.0 / std::abs(dz) : kNever;
     double tmx = sx > 0 ? (cx + 1 - ax) / dx : (sx < 0 ? (ax - cx) / -dx : kNever);
     double tmz = sz > 0 ? (cz + 1 - az) / dz : (sz < 0 ? (az - cz) / -dz : kNever);
@@ -607,18 +613,46 @@ NavMesh::TraceResult NavMesh::Trace(const Vector3& a, const Vector3& b, int area
         return r;
     };
     for (;;) {
-        const double tNext = std::min(tmx, tmz);
-        if (tNext >= 1.0) {
-            cost += (1.0 - tCur) * length * cost_[cell];
+        const Poly& poly = polys_[static_cast<std::size_t>(cellPoly_[cell])];
+        const bool endsX = sx > 0 ? bx <= poly.x1 : bx >= poly.x0;
+        const bool endsZ = sz > 0 ? bz <= poly.z1 : bz >= poly.z0;
+        if (endsX && endsZ) {
+            cost += (1.0 - tCur) * length * poly.cost;
             r.clear = true;
             r.t = 1.0f;
             r.cost = static_cast<float>(cost);
             r.maxCost = maxCost;
+            r.cell = CellIndex(std::clamp(static_cast<int>(std::floor(bx)), poly.x0, poly.x1 - 1),
+                               std::clamp(static_cast<int>(std::floor(bz)), poly.z0, poly.z1 - 1));
             return r;
         }
-        cost += (tNext - tCur) * length * cost_[cell];
+        // On to the last cell before the border the line leaves by: every crossing of the other
+        // axis a corner's width or more before it (one that close is the corner the step below
+        // takes).
+        const int nx = endsX ? 0 : (sx > 0 ? poly.x1 - 1 - cx : cx - poly.x0);
+        const int nz = endsZ ? 0 : (sz > 0 ? poly.z1 - 1 - cz : cz - poly.z0);
+        if (nx > 0 || nz > 0) {
+            const double leaveX = endsX ? kNever : tmx + nx * tdx, leaveZ = endsZ ? kNever : tmz + nz * tdz;
+            if (leaveX <= leaveZ) {
+                cx += sx * nx, tmx = leaveX;
+                const double k = std::ceil((leaveX - kCorner - tmz) * std::abs(dz));
+                if (k > 0.0) {
+                    const int kz = static_cast<int>(std::min(k, static_cast<double>(sz > 0 ? poly.z1 - 1 - cz : cz - poly.z0)));
+                    cz += sz * kz, tmz += kz * tdz;
+                }
+            } else {
+                cz += sz * nz, tmz = leaveZ;
+                const double k = std::ceil((leaveZ - kCorner - tmx) * std::abs(dx));
+                if (k > 0.0) {
+                    const int kx = static_cast<int>(std::min(k, static_cast<double>(sx > 0 ? poly.x1 - 1 - cx : cx - poly.x0)));
+                    cx += sx * kx, tmx += kx * tdx;
+                }
+            }
+        }
+        const double tNext = std::min(tmx, tmz);
+        cost += (tNext - tCur) * length * poly.cost;
         tCur = tNext;
-        if (std::abs(tmx - tmz) <= 1e-9) {
+        if (std::abs(tmx - tmz) <= kCorner) {
             const int nx = cx + sx, nz = cz + sz;
             if (!inGrid(nx, cz) || !Passable(CellIndex(nx, cz), areaMask)) return blockedAt(tCur, float(-sx), 0.0f);
             if (!inGrid(cx, nz) || !Passable(CellIndex(cx, nz), areaMask)) return blockedAt(tCur, 0.0f, float(-sz));
@@ -643,11 +677,11 @@ bool NavMesh::Raycast(const Vector3& from, const Vector3& to, int areaMask, NavM
 {
     hit = NavMeshHit{};
     const TraceResult r = Trace(from, to, areaMask);
-    const int endCell = CellAt(to.x, to.z);
     if (r.clear) {
-        hit.position = {to.x, height_[endCell], to.z};
+        // The ground of the last cell walked: `to` may lie right on its far border.
+        hit.position = {to.x, height_[static_cast<std::size_t>(r.cell)], to.z};
         hit.distance = Vector3::Distance({from.x, 0.0f, from.z}, {to.x, 0.0f, to.z});
-        hit.mask = 1 << area_[endCell];
+        hit.mask = 1 << area_[static_cast<std::size_t>(r.cell)];
         return false;
     }
     hit.hit = true;

@@ -157,6 +157,7 @@ private:
         float cost = 0.0f;     // cost of the part walked
         float maxCost = 0.0f;  // dearest cell crossed
         Vector3 normal;        // the border crossed, toward the start
+        int cell = -1;         // clear: the last cell walked
     };
 
     void RegisterAgent(NavMeshAgent& agent);
