@@ -157,6 +157,7 @@ void NavMesh::Build(const NavMeshDescription& description)
         cost_.clear();
         height_.clear();
         cellPoly_.clear();
+        squares_.clear();
         polys_.clear();
         polyEdges_.clear();
         pieces_.clear();
@@ -180,6 +181,7 @@ void NavMesh::Build(const NavMeshDescription& description)
             areaMinCost_[area_[i]] = std::min(areaMinCost_[area_[i]], cost_[i]);
 
     BuildRects();
+    BuildSquares();
     BuildLanes();
     BuildPortals();
     pieces_.clear();
@@ -410,6 +412,53 @@ void NavMesh::BuildPortals()
     }
 }
 
+// The squares of like ground at each cell, for the four headings: a square spreading east and
+// north from a cell is the cell and the squares one smaller at its east, north and north-east
+// neighbours, while those are of its kind.
+void NavMesh::BuildSquares()
+{
+    const std::size_t n = area_.size();
+    // One byte per cell for its kind of ground (0 off the ground), so the passes compare bytes.
+    std::vector<std::uint8_t> kind(n, 0);
+    std::vector<std::pair<std::uint8_t, float>> kinds;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (area_[i] == kNoGround || area_[i] == kNotWalkableArea) continue;
+        std::size_t k = 0;
+        while (k < kinds.size() && (kinds[k].first != area_[i] || kinds[k].second != cost_[i])) ++k;
+        if (k == kinds.size()) kinds.emplace_back(area_[i], cost_[i]);
+        kind[i] = static_cast<std::uint8_t>(std::min<std::size_t>(k + 1, 255));
+    }
+    squares_.assign(n * 4, 0);
+    const std::size_t w = static_cast<std::size_t>(width_);
+    std::vector<std::uint8_t> here(w), before(w), none(w, 0);
+    for (int heading = 0; heading < 4; ++heading) {
+        const int sx = heading & 1 ? -1 : 1, sz = heading & 2 ? -1 : 1;
+        std::fill(before.begin(), before.end(), 0);  // the row the squares spread into (none yet)
+        const std::uint8_t* kindBefore = none.data();
+        for (int z = sz > 0 ? depth_ - 1 : 0; z >= 0 && z < depth_; z -= sz) {
+            const std::uint8_t* row = &kind[static_cast<std::size_t>(z) * w];
+            std::uint8_t* out = &squares_[static_cast<std::size_t>(z) * w * 4 + static_cast<std::size_t>(heading)];
+            // The first cell of the row (on the side the squares spread to) spreads no further.
+            const int first = sx > 0 ? width_ - 1 : 0;
+            int last = row[first] != 0;
+            here[static_cast<std::size_t>(first)] = static_cast<std::uint8_t>(last);
+            out[static_cast<std::size_t>(first) * 4] = static_cast<std::uint8_t>(last);
+            for (int x = first - sx; x >= 0 && x < width_; x -= sx) {
+                const std::uint8_t k = row[x];
+                const int nx = x + sx;
+                const int side = row[nx] == k ? last : 0;
+                const int up = kindBefore[x] == k ? before[static_cast<std::size_t>(x)] : 0;
+                const int diagonal = kindBefore[nx] == k ? before[static_cast<std::size_t>(nx)] : 0;
+                last = k != 0 ? std::min(255, 1 + std::min(side, std::min(up, diagonal))) : 0;
+                here[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(last);
+                out[static_cast<std::size_t>(x) * 4] = static_cast<std::uint8_t>(last);
+            }
+            std::swap(here, before);
+            kindBefore = row;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Cells
 
@@ -612,41 +661,55 @@ NavMesh::TraceResult NavMesh::Trace(const Vector3& a, const Vector3& b, int area
         r.normal = {nx, 0.0f, nz};
         return r;
     };
+    const std::size_t heading = (sx < 0 ? 1u : 0u) | (sz < 0 ? 2u : 0u);
+    // Cells [x0, x1) x [z0, z1) of one area and cost round the line's cell.
+    struct Span {
+        int x0, z0, x1, z1;
+    };
     for (;;) {
+        // Of the cell's rectangle and its square the way the line goes, the one it stays in the
+        // longer: what time it leaves by x and by z (never when it ends inside).
         const Poly& poly = polys_[static_cast<std::size_t>(cellPoly_[cell])];
-        const bool endsX = sx > 0 ? bx <= poly.x1 : bx >= poly.x0;
-        const bool endsZ = sz > 0 ? bz <= poly.z1 : bz >= poly.z0;
-        if (endsX && endsZ) {
+        const int side = squares_[static_cast<std::size_t>(cell) * 4 + heading];
+        const Span square = {sx < 0 ? cx - side + 1 : cx, sz < 0 ? cz - side + 1 : cz,
+                             sx < 0 ? cx + 1 : cx + side, sz < 0 ? cz + 1 : cz + side};
+        auto leaving = [&](const Span& s, double& lx, double& lz) {
+            lx = (sx > 0 ? bx <= s.x1 : bx >= s.x0) ? kNever : tmx + (sx > 0 ? s.x1 - 1 - cx : cx - s.x0) * tdx;
+            lz = (sz > 0 ? bz <= s.z1 : bz >= s.z0) ? kNever : tmz + (sz > 0 ? s.z1 - 1 - cz : cz - s.z0) * tdz;
+            return std::min(lx, lz);
+        };
+        double leaveX, leaveZ, squareX, squareZ;
+        Span span = {poly.x0, poly.z0, poly.x1, poly.z1};
+        if (leaving(square, squareX, squareZ) > leaving(span, leaveX, leaveZ)) {
+            span = square, leaveX = squareX, leaveZ = squareZ;
+        }
+        if (leaveX == kNever && leaveZ == kNever) {
             cost += (1.0 - tCur) * length * poly.cost;
             r.clear = true;
             r.t = 1.0f;
             r.cost = static_cast<float>(cost);
             r.maxCost = maxCost;
-            r.cell = CellIndex(std::clamp(static_cast<int>(std::floor(bx)), poly.x0, poly.x1 - 1),
-                               std::clamp(static_cast<int>(std::floor(bz)), poly.z0, poly.z1 - 1));
+            r.cell = CellIndex(std::clamp(static_cast<int>(std::floor(bx)), span.x0, span.x1 - 1),
+                               std::clamp(static_cast<int>(std::floor(bz)), span.z0, span.z1 - 1));
             return r;
         }
         // On to the last cell before the border the line leaves by: every crossing of the other
         // axis a corner's width or more before it (one that close is the corner the step below
         // takes).
-        const int nx = endsX ? 0 : (sx > 0 ? poly.x1 - 1 - cx : cx - poly.x0);
-        const int nz = endsZ ? 0 : (sz > 0 ? poly.z1 - 1 - cz : cz - poly.z0);
-        if (nx > 0 || nz > 0) {
-            const double leaveX = endsX ? kNever : tmx + nx * tdx, leaveZ = endsZ ? kNever : tmz + nz * tdz;
-            if (leaveX <= leaveZ) {
-                cx += sx * nx, tmx = leaveX;
-                const double k = std::ceil((leaveX - kCorner - tmz) * std::abs(dz));
-                if (k > 0.0) {
-                    const int kz = static_cast<int>(std::min(k, static_cast<double>(sz > 0 ? poly.z1 - 1 - cz : cz - poly.z0)));
-                    cz += sz * kz, tmz += kz * tdz;
-                }
-            } else {
-                cz += sz * nz, tmz = leaveZ;
-                const double k = std::ceil((leaveZ - kCorner - tmx) * std::abs(dx));
-                if (k > 0.0) {
-                    const int kx = static_cast<int>(std::min(k, static_cast<double>(sx > 0 ? poly.x1 - 1 - cx : cx - poly.x0)));
-                    cx += sx * kx, tmx += kx * tdx;
-                }
+        const int lastX = sx > 0 ? span.x1 - 1 : span.x0, lastZ = sz > 0 ? span.z1 - 1 : span.z0;
+        if (leaveX <= leaveZ) {
+            if (cx != lastX) cx = lastX, tmx = leaveX;
+            const double k = std::ceil((leaveX - kCorner - tmz) * std::abs(dz));
+            if (k > 0.0) {
+                const int kz = static_cast<int>(std::min(k, static_cast<double>((lastZ - cz) * sz)));
+                cz += sz * kz, tmz += kz * tdz;
+            }
+        } else {
+            if (cz != lastZ) cz = lastZ, tmz = leaveZ;
+            const double k = std::ceil((leaveZ - kCorner - tmx) * std::abs(dx));
+            if (k > 0.0) {
+                const int kx = static_cast<int>(std::min(k, static_cast<double>((lastX - cx) * sx)));
+                cx += sx * kx, tmx += kx * tdx;
             }
         }
         const double tNext = std::min(tmx, tmz);

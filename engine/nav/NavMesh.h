@@ -104,6 +104,10 @@ class NavMesh : public SceneService {
     std::vector<Lane> lanes_;
     std::vector<LaneEdge> laneEdges_;  // sorted by cell
     std::vector<int> cellPoly_;  // per cell, -1 off the ground
+    // Per cell and heading (bit 0 west, bit 1 south): the side in cells of the largest square
+    // of ground like the cell's (area and cost) with the cell at its corner, spreading that way
+    // (at most 255; 0 off the ground). Straight walks cross open ground a square at a time.
+    std::vector<std::uint8_t> squares_;
     std::vector<Poly> polys_;
     std::vector<PolyEdge> polyEdges_;  // grouped by rectangle
     mutable std::vector<Pieces> pieces_;  // the last few masks asked for
@@ -169,6 +173,7 @@ private:
     void BuildLanes();
     void BuildRects();
     void BuildPortals();
+    void BuildSquares();
     int CellIndex(int cx, int cz) const { return cz * width_ + cx; }
     int CellAt(float x, float z) const;  // -1 outside the grid
     Vector3 CellCenter(int cell) const;
