@@ -419,6 +419,8 @@ void NavMesh::BuildSquares()
 {
     const std::size_t n = area_.size();
     // One byte per cell for its kind of ground (0 off the ground), so the passes compare bytes.
+    // Past 254 kinds the rest share the last byte, and their cells keep squares of one cell.
+    constexpr std::uint8_t kShared = 255;
     std::vector<std::uint8_t> kind(n, 0);
     std::vector<std::pair<std::uint8_t, float>> kinds;
     for (std::size_t i = 0; i < n; ++i) {
@@ -426,7 +428,7 @@ void NavMesh::BuildSquares()
         std::size_t k = 0;
         while (k < kinds.size() && (kinds[k].first != area_[i] || kinds[k].second != cost_[i])) ++k;
         if (k == kinds.size()) kinds.emplace_back(area_[i], cost_[i]);
-        kind[i] = static_cast<std::uint8_t>(std::min<std::size_t>(k + 1, 255));
+        kind[i] = static_cast<std::uint8_t>(std::min<std::size_t>(k + 1, kShared));
     }
     squares_.assign(n * 4, 0);
     const std::size_t w = static_cast<std::size_t>(width_);
@@ -440,7 +442,7 @@ void NavMesh::BuildSquares()
             std::uint8_t* out = &squares_[static_cast<std::size_t>(z) * w * 4 + static_cast<std::size_t>(heading)];
             // The first cell of the row (on the side the squares spread to) spreads no further.
             const int first = sx > 0 ? width_ - 1 : 0;
-            int last = row[first] != 0;
+            int last = row[first] != 0;  // a square of one cell
             here[static_cast<std::size_t>(first)] = static_cast<std::uint8_t>(last);
             out[static_cast<std::size_t>(first) * 4] = static_cast<std::uint8_t>(last);
             for (int x = first - sx; x >= 0 && x < width_; x -= sx) {
@@ -449,7 +451,7 @@ void NavMesh::BuildSquares()
                 const int side = row[nx] == k ? last : 0;
                 const int up = kindBefore[x] == k ? before[static_cast<std::size_t>(x)] : 0;
                 const int diagonal = kindBefore[nx] == k ? before[static_cast<std::size_t>(nx)] : 0;
-                last = k != 0 ? std::min(255, 1 + std::min(side, std::min(up, diagonal))) : 0;
+                last = k == 0 ? 0 : (k == kShared ? 1 : std::min(255, 1 + std::min(side, std::min(up, diagonal))));
                 here[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(last);
                 out[static_cast<std::size_t>(x) * 4] = static_cast<std::uint8_t>(last);
             }
@@ -649,8 +651,8 @@ NavMesh::TraceResult NavMesh::Trace(const Vector3& a, const Vector3& b, int area
     // Crossings closer than this to each other are one corner.
     constexpr double kCorner = 1e-9;
     const double tdx = sx ? 1.0 / std::abs(dx) : kNever, tdz = sz ? 1.0 / std::abs(dz) : kNever;
-    double tmx = sx > 0 ? (cx + 1 - ax) / dx : (sx < 0 ? (ax - cx) / -dx : kNever);
-    double tmz = sz > 0 ? (cz + 1 - az) / dz : (sz < 0 ? (az - cz) / -dz : kNever);
+    double tmx = sx > 0 ? (cx + 1 - ax) * tdx : (sx < 0 ? (ax - cx) * tdx : kNever);
+    double tmz = sz > 0 ? (cz + 1 - az) * tdz : (sz < 0 ? (az - cz) * tdz : kNever);
     double tCur = 0.0, cost = 0.0;
     int cell = CellIndex(cx, cz);
     float maxCost = cost_[cell];
