@@ -160,6 +160,7 @@ void NavMesh::Build(const NavMeshDescription& description)
         cost_.clear();
         height_.clear();
         cellPoly_.clear();
+        squares_.clear();
         polys_.clear();
         polyEdges_.clear();
         searchEdges_.clear();
@@ -189,6 +190,7 @@ void NavMesh::Build(const NavMeshDescription& description)
 
     BuildRects();
     BuildBuckets();
+    BuildSquares();
     BuildLanes();
     BuildPortals();
     pieces_.clear();
@@ -470,6 +472,55 @@ void NavMesh::BuildPortals()
     }
 }
 
+// The squares of like ground at each cell, for the four headings: a square spreading east and
+// north from a cell is the cell and the squares one smaller at its east, north and north-east
+// neighbours, while those are of its kind.
+void NavMesh::BuildSquares()
+{
+    const std::size_t n = area_.size();
+    // One byte per cell for its kind of ground (0 off the ground), so the passes compare bytes.
+    // Past 254 kinds the rest share the last byte, and their cells keep squares of one cell.
+    constexpr std::uint8_t kShared = 255;
+    std::vector<std::uint8_t> kind(n, 0);
+    std::vector<std::pair<std::uint8_t, float>> kinds;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (area_[i] == kNoGround || area_[i] == kNotWalkableArea) continue;
+        std::size_t k = 0;
+        while (k < kinds.size() && (kinds[k].first != area_[i] || kinds[k].second != cost_[i])) ++k;
+        if (k == kinds.size()) kinds.emplace_back(area_[i], cost_[i]);
+        kind[i] = static_cast<std::uint8_t>(std::min<std::size_t>(k + 1, kShared));
+    }
+    squares_.assign(n * 4, 0);
+    const std::size_t w = static_cast<std::size_t>(width_);
+    std::vector<std::uint8_t> here(w), before(w), none(w, 0);
+    for (int heading = 0; heading < 4; ++heading) {
+        const int sx = heading & 1 ? -1 : 1, sz = heading & 2 ? -1 : 1;
+        std::fill(before.begin(), before.end(), 0);  // the row the squares spread into (none yet)
+        const std::uint8_t* kindBefore = none.data();
+        for (int z = sz > 0 ? depth_ - 1 : 0; z >= 0 && z < depth_; z -= sz) {
+            const std::uint8_t* row = &kind[static_cast<std::size_t>(z) * w];
+            std::uint8_t* out = &squares_[static_cast<std::size_t>(z) * w * 4 + static_cast<std::size_t>(heading)];
+            // The first cell of the row (on the side the squares spread to) spreads no further.
+            const int first = sx > 0 ? width_ - 1 : 0;
+            int last = row[first] != 0;  // a square of one cell
+            here[static_cast<std::size_t>(first)] = static_cast<std::uint8_t>(last);
+            out[static_cast<std::size_t>(first) * 4] = static_cast<std::uint8_t>(last);
+            for (int x = first - sx; x >= 0 && x < width_; x -= sx) {
+                const std::uint8_t k = row[x];
+                const int nx = x + sx;
+                const int side = row[nx] == k ? last : 0;
+                const int up = kindBefore[x] == k ? before[static_cast<std::size_t>(x)] : 0;
+                const int diagonal = kindBefore[nx] == k ? before[static_cast<std::size_t>(nx)] : 0;
+                last = k == 0 ? 0 : (k == kShared ? 1 : std::min(255, 1 + std::min(side, std::min(up, diagonal))));
+                here[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(last);
+                out[static_cast<std::size_t>(x) * 4] = static_cast<std::uint8_t>(last);
+            }
+            std::swap(here, before);
+            kindBefore = row;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Cells
 
@@ -693,8 +744,12 @@ const NavMesh::Pieces& NavMesh::PiecesOf(int areaMask) const
     return p;
 }
 
-// Cell-by-cell walk of the line (Amanatides-Woo). A line through a cell corner needs both side
-// cells as well as the diagonal one, as the search's diagonal steps do.
+// Walk of the line over the cells (Amanatides-Woo), a rectangle at a time: the cells of one
+// rectangle share area, cost and height, so the walk goes at once to the last cell before the
+// border where the line leaves it, and only the step across that border looks at the cells
+// beyond. A line through a cell corner needs both side cells as well as the diagonal one, as the
+// search's diagonal steps do. Whether the line ends within a rectangle is asked of its end
+// point, not of a sum of steps, so a line ending right on a border ends there.
 NavMesh::TraceResult NavMesh::Trace(const Vector3& a, const Vector3& b, int areaMask) const
 {
     TraceResult r;
@@ -707,9 +762,11 @@ NavMesh::TraceResult NavMesh::Trace(const Vector3& a, const Vector3& b, int area
     const double length = std::sqrt(dx * dx + dz * dz) * cellSize_;
     const int sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0), sz = dz > 0 ? 1 : (dz < 0 ? -1 : 0);
     constexpr double kNever = std::numeric_limits<double>::infinity();
+    // Crossings closer than this to each other are one corner.
+    constexpr double kCorner = 1e-9;
     const double tdx = sx ? 1.0 / std::abs(dx) : kNever, tdz = sz ? 1.0 / std::abs(dz) : kNever;
-    double tmx = sx > 0 ? (cx + 1 - ax) / dx : (sx < 0 ? (ax - cx) / -dx : kNever);
-    double tmz = sz > 0 ? (cz + 1 - az) / dz : (sz < 0 ? (az - cz) / -dz : kNever);
+    double tmx = sx > 0 ? (cx + 1 - ax) * tdx : (sx < 0 ? (ax - cx) * tdx : kNever);
+    double tmz = sz > 0 ? (cz + 1 - az) * tdz : (sz < 0 ? (az - cz) * tdz : kNever);
     double tCur = 0.0, cost = 0.0;
     int cell = CellIndex(cx, cz);
     float maxCost = cost_[cell];
@@ -720,19 +777,61 @@ NavMesh::TraceResult NavMesh::Trace(const Vector3& a, const Vector3& b, int area
         r.normal = {nx, 0.0f, nz};
         return r;
     };
+    const std::size_t heading = (sx < 0 ? 1u : 0u) | (sz < 0 ? 2u : 0u);
+    // Cells [x0, x1) x [z0, z1) of one area and cost round the line's cell.
+    struct Span {
+        int x0, z0, x1, z1;
+    };
     for (;;) {
-        const double tNext = std::min(tmx, tmz);
-        if (tNext >= 1.0) {
-            cost += (1.0 - tCur) * length * cost_[cell];
+        // Of the cell's rectangle and its square the way the line goes, the one it stays in the
+        // longer: what time it leaves by x and by z (never when it ends inside).
+        const Poly& poly = polys_[static_cast<std::size_t>(cellPoly_[cell])];
+        const int side = squares_[static_cast<std::size_t>(cell) * 4 + heading];
+        const Span square = {sx < 0 ? cx - side + 1 : cx, sz < 0 ? cz - side + 1 : cz,
+                             sx < 0 ? cx + 1 : cx + side, sz < 0 ? cz + 1 : cz + side};
+        auto leaving = [&](const Span& s, double& lx, double& lz) {
+            lx = (sx > 0 ? bx <= s.x1 : bx >= s.x0) ? kNever : tmx + (sx > 0 ? s.x1 - 1 - cx : cx - s.x0) * tdx;
+            lz = (sz > 0 ? bz <= s.z1 : bz >= s.z0) ? kNever : tmz + (sz > 0 ? s.z1 - 1 - cz : cz - s.z0) * tdz;
+            return std::min(lx, lz);
+        };
+        double leaveX, leaveZ, squareX, squareZ;
+        Span span = {poly.x0, poly.z0, poly.x1, poly.z1};
+        if (leaving(square, squareX, squareZ) > leaving(span, leaveX, leaveZ)) {
+            span = square, leaveX = squareX, leaveZ = squareZ;
+        }
+        if (leaveX == kNever && leaveZ == kNever) {
+            cost += (1.0 - tCur) * length * poly.cost;
             r.clear = true;
             r.t = 1.0f;
             r.cost = static_cast<float>(cost);
             r.maxCost = maxCost;
+            r.cell = CellIndex(std::clamp(static_cast<int>(std::floor(bx)), span.x0, span.x1 - 1),
+                               std::clamp(static_cast<int>(std::floor(bz)), span.z0, span.z1 - 1));
             return r;
         }
-        cost += (tNext - tCur) * length * cost_[cell];
+        // On to the last cell before the border the line leaves by: every crossing of the other
+        // axis a corner's width or more before it (one that close is the corner the step below
+        // takes).
+        const int lastX = sx > 0 ? span.x1 - 1 : span.x0, lastZ = sz > 0 ? span.z1 - 1 : span.z0;
+        if (leaveX <= leaveZ) {
+            if (cx != lastX) cx = lastX, tmx = leaveX;
+            const double k = std::ceil((leaveX - kCorner - tmz) * std::abs(dz));
+            if (k > 0.0) {
+                const int kz = static_cast<int>(std::min(k, static_cast<double>((lastZ - cz) * sz)));
+                cz += sz * kz, tmz += kz * tdz;
+            }
+        } else {
+            if (cz != lastZ) cz = lastZ, tmz = leaveZ;
+            const double k = std::ceil((leaveZ - kCorner - tmx) * std::abs(dx));
+            if (k > 0.0) {
+                const int kx = static_cast<int>(std::min(k, static_cast<double>((lastX - cx) * sx)));
+                cx += sx * kx, tmx += kx * tdx;
+            }
+        }
+        const double tNext = std::min(tmx, tmz);
+        cost += (tNext - tCur) * length * poly.cost;
         tCur = tNext;
-        if (std::abs(tmx - tmz) <= 1e-9) {
+        if (std::abs(tmx - tmz) <= kCorner) {
             const int nx = cx + sx, nz = cz + sz;
             if (!inGrid(nx, cz) || !Passable(CellIndex(nx, cz), areaMask)) return blockedAt(tCur, float(-sx), 0.0f);
             if (!inGrid(cx, nz) || !Passable(CellIndex(cx, nz), areaMask)) return blockedAt(tCur, 0.0f, float(-sz));
@@ -757,11 +856,11 @@ bool NavMesh::Raycast(const Vector3& from, const Vector3& to, int areaMask, NavM
 {
     hit = NavMeshHit{};
     const TraceResult r = Trace(from, to, areaMask);
-    const int endCell = CellAt(to.x, to.z);
     if (r.clear) {
-        hit.position = {to.x, height_[endCell], to.z};
+        // The ground of the last cell walked: `to` may lie right on its far border.
+        hit.position = {to.x, height_[static_cast<std::size_t>(r.cell)], to.z};
         hit.distance = Vector3::Distance({from.x, 0.0f, from.z}, {to.x, 0.0f, to.z});
-        hit.mask = 1 << area_[endCell];
+        hit.mask = 1 << area_[static_cast<std::size_t>(r.cell)];
         return false;
     }
     hit.hit = true;

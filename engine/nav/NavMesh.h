@@ -121,6 +121,10 @@ class NavMesh : public SceneService {
     std::vector<Lane> lanes_;
     std::vector<LaneEdge> laneEdges_;  // sorted by cell
     std::vector<int> cellPoly_;  // per cell, -1 off the ground
+    // Per cell and heading (bit 0 west, bit 1 south): the side in cells of the largest square
+    // of ground like the cell's (area and cost) with the cell at its corner, spreading that way
+    // (at most 255; 0 off the ground). Straight walks cross open ground a square at a time.
+    std::vector<std::uint8_t> squares_;
     std::vector<Poly> polys_;
     std::vector<PolyEdge> polyEdges_;  // grouped by rectangle
     std::vector<SearchEdge> searchEdges_;  // per PolyEdge
@@ -184,6 +188,7 @@ private:
         float cost = 0.0f;     // cost of the part walked
         float maxCost = 0.0f;  // dearest cell crossed
         Vector3 normal;        // the border crossed, toward the start
+        int cell = -1;         // clear: the last cell walked
     };
 
     void RegisterAgent(NavMeshAgent& agent);
@@ -196,6 +201,7 @@ private:
     void BuildRects();
     void BuildPortals();
     void BuildBuckets();
+    void BuildSquares();
     int CellIndex(int cx, int cz) const { return cz * width_ + cx; }
     int CellAt(float x, float z) const;  // -1 outside the grid
     Vector3 CellCenter(int cell) const;
