@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (fuzz/*Fuzz.cpp) in the sanitizer build (the asan preset: clang with
-# LASSO_FUZZ, the same build the sanitizer tests run in) and runs each for a while, one after the
-# other, starting from its seed corpus in fuzz/corpus/<name>/ and what earlier runs found
+# LASSO_FUZZ, the same build the sanitizer tests run in) and runs them for a while, side by side,
+# each starting from its seed corpus in fuzz/corpus/<name>/ and what earlier runs found
 # (build/fuzz/corpus/<name>/).
 #   scripts/fuzz.sh [--seconds N] [<name>...]    default: 60 s for each target, every target
 # A finding stops the script with status 1, naming the input it saved under build/fuzz/findings/
@@ -41,6 +41,9 @@ if ((${#names[@]})); then
 fi
 
 mkdir -p build/fuzz/logs build/fuzz/findings
+# The targets run side by side (each is one process on one core), so the stage takes one target's
+# time; their results are read in order once all have stopped.
+pids=()
 for target in "${targets[@]}"; do
   name=$(basename "$target")
   corpus=build/fuzz/corpus/$name
@@ -48,11 +51,19 @@ for target in "${targets[@]}"; do
   options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=3072 -print_final_stats=1
            -artifact_prefix="build/fuzz/findings/$name-")
   [[ -f fuzz/$name.dict ]] && options+=(-dict="fuzz/$name.dict")
-  log=build/fuzz/logs/$name.log
   echo "==> fuzz: $name for $seconds s"
-  status=0
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
-    "$target" "${options[@]}" "$corpus" "fuzz/corpus/$name" >"$log" 2>&1 || status=$?
+    "$target" "${options[@]}" "$corpus" "fuzz/corpus/$name" >"build/fuzz/logs/$name.log" 2>&1 &
+  pids+=($!)
+done
+failed=0
+for i in "${!targets[@]}"; do
+  target=${targets[$i]}
+  name=$(basename "$target")
+  corpus=build/fuzz/corpus/$name
+  log=build/fuzz/logs/$name.log
+  status=0
+  wait "${pids[$i]}" || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
   if ((status != 0)); then
@@ -60,7 +71,9 @@ for target in "${targets[@]}"; do
     tail -n 40 "$log" >&2
     echo "FAILED: fuzz: $name found a problem (exit $status); the input: $(grep -o 'build/fuzz/findings/[^ ]*' "$log" | tail -n 1)" >&2
     echo "  replay: $target <that input>    log: $log" >&2
-    exit 1
+    failed=1
+    continue
   fi
-  echo "    ${runs:-?} inputs (${rate:-?} a second), $(find "$corpus" -type f | wc -l) in build/fuzz/corpus/$name, nothing found"
+  echo "    $name: ${runs:-?} inputs (${rate:-?} a second), $(find "$corpus" -type f | wc -l) in build/fuzz/corpus/$name, nothing found"
 done
+exit "$failed"

@@ -5,9 +5,10 @@ set -euo pipefail
 
 # chromium: the browser test drives Debian's build headless (it never downloads a browser).
 # clang, libclang-rt-14-dev: the sanitizer build and the fuzz targets (libFuzzer).
+# lld: the native builds link with it (test binaries link in a fifth of ld's time).
 # librecast-dev, libbullet-dev: the reference side of the compare bench only; never linked into the game.
 packages=(cmake g++ make googletest libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
-          nlohmann-json3-dev emscripten chromium clang libclang-rt-14-dev librecast-dev libbullet-dev)
+          nlohmann-json3-dev emscripten chromium clang libclang-rt-14-dev lld librecast-dev libbullet-dev)
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
   echo "install-deps: dpkg-query not found; this build expects Debian 12 (or a close relative)." >&2

@@ -1190,6 +1190,9 @@ async function main() {
       expect(hostSize.width === want.width && hostSize.height === want.height, `host told ${hostSize.width}×${hostSize.height}`);
       await screenshot(page, 'phone-landscape.png');
     });
+    // The checks below open pages of their own. Left open, this one would go on drawing the ranch
+    // beside them (about half of a two-core machine).
+    await context.close();
 
     await checkGameplaySoundsAndVibration(browser, url);
     await checkMarketTrade(browser, url);

@@ -193,6 +193,8 @@ async function browserChecks(url) {
       expect(coverOff.length === 0, `ground cover on the market or the path: ${JSON.stringify(coverOff.slice(0, 3))}`);
     });
 
+    // The frame rates are measured on a page of their own: the first one would go on drawing beside it.
+    await context.close();
     await check('frame rate at 390×844 @3: full device ratio against the cap and the adapter', async () => {
       const context2 = await phoneContext(browser); // a fresh save: the market as a new player sees it
       const fresh = await context2.newPage();
