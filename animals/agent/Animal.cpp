@@ -52,6 +52,10 @@ void Animal::Awake()
 {
     // The rider's lasso pulls whatever animal it caught through these.
     HuntRopeHandler::animalCalls = {&PullAnimalCall, &ReachedHunterCall};
+    // Every jump reuses one tweener, made now rather than in the middle of the first jump, with
+    // room for the jump's curve.
+    Tweener_Vector3& jump = Tweener_Vector3::Keep(gameObject(), animalValues->keptJumpTweener);
+    if (animalValues->data) jump.tweenValueHelper_Vactor3.curve = animalValues->data->jumpCurve;
 }
 
 void Animal::SetInitials(engine::Transform& parent, bool hasAnimalCought, int walkableAreaIndex)
