@@ -184,6 +184,10 @@ void ListMesh(const engine::Mesh& mesh, std::size_t& count, std::vector<Snapshot
     if (entry.id == mesh.id() && entry.version == mesh.version()) return;
     entry.id = mesh.id();
     entry.version = mesh.version();
+    // As much room as the mesh has: one redrawn every frame up to a most (the view cone) is
+    // copied without allocating once its entry has grown.
+    entry.vertices.reserve(mesh.vertices().capacity());
+    entry.triangles.reserve(mesh.triangles().capacity());
     entry.vertices = mesh.vertices();
     entry.triangles = mesh.triangles();
 }
