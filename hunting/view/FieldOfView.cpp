@@ -34,6 +34,15 @@ bool Contains(const std::vector<T*>& list, const T* item)
 
 void FieldOfView::Start()
 {
+    // Room for every animal the wild ground holds to be in reach at once: the scan's lists
+    // then keep their storage from the first frame.
+    constexpr std::size_t kTargetsInReach = 32;
+    candidates_.reserve(kTargetsInReach);
+    validVisibleTargetsCollider.reserve(kTargetsInReach);
+    allVisibleTargetsCollider.reserve(kTargetsInReach);
+    lastTargetedColliders.reserve(kTargetsInReach);
+    released_.reserve(kTargetsInReach);
+    lastFrameTargetsColliderHelper.reserve(kTargetsInReach);
     const bool keepStopped = stoppedBeforeStart_;
     StartFOV();
     if (keepStopped) isScanningValid = false;
