@@ -201,6 +201,13 @@ void ResizeKeepingSpares(std::vector<T>& list, std::size_t count)
     list.resize(count);
 }
 
+template <class T>
+void CopyKeepingSpares(const std::vector<T>& from, std::vector<T>& to)
+{
+    ResizeKeepingSpares(to, from.size());
+    for (std::size_t i = 0; i < from.size(); ++i) to[i] = from[i];  // strings copied into kept room
+}
+
 // Adds the mesh to the frame's list unless already there. An entry that held the same mesh at
 // the same version last frame keeps its copy: a still mesh costs no copying.
 void ListMesh(const engine::Mesh& mesh, std::size_t& count, std::vector<SnapshotMesh>& meshes)
@@ -395,8 +402,8 @@ std::size_t FillLabels(engine::Scene& scene, int screenHeight, std::size_t first
 void FillSounds(engine::Scene& scene, RenderSnapshot& out)
 {
     const engine::AudioSystem& audio = scene.GetService<engine::AudioSystem>();
-    out.soundsStarted = audio.SoundsStartedThisFrame();
-    out.soundsStopped = audio.SoundsStoppedThisFrame();
+    CopyKeepingSpares(audio.SoundsStartedThisFrame(), out.soundsStarted);
+    CopyKeepingSpares(audio.SoundsStoppedThisFrame(), out.soundsStopped);
     out.muted = audio.muted();
 }
 
