@@ -9,6 +9,7 @@
 #include "core/tools/Timer.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -51,7 +52,8 @@ struct AnimalValues {
     engine::Vector3 endJumpPos;
     bool hasJumpedFinished = false;
     bool hasJumpedCancelled = false;
-    Tweener_Vector3* jumpTweener = nullptr;
+    Tweener_Vector3* jumpTweener = nullptr;  // the running jump's
+    engine::WeakRef<Tweener_Vector3> keptJumpTweener;  // reused jump after jump
     std::function<void(const engine::Vector3& pos)> onAnimalJumpingUpdate;
     float currentEscapeSpeed = 0.0f;
     float currentEscapeRotationSpeed = 0.0f;

@@ -17,12 +17,14 @@ void TimeEachFrame(benchmark::State& state, Frame&& frame)
     std::vector<double> micros;
     micros.reserve(static_cast<std::size_t>(state.max_iterations));
     const long before = AllocationCount();
+    StartTracingAllocations();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         frame();
         const auto end = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }
+    StopTracingAllocations();
     const long allocations = AllocationCount() - before;
     if (micros.empty()) return;
     std::sort(micros.begin(), micros.end());

@@ -42,7 +42,11 @@ const HuntFeedbackTuning kTuning{
 };
 
 constexpr int kCatchBarPool = 3;  // several animals can be in the cone at once
-constexpr int kLockSignPool = 2;
+// A locked animal shows its sign for two seconds each time the cone sweeps over it, so any
+// animal on the ground may be showing one at once. The wild ground holds at most 32 animals (its
+// last level: eight kinds of up to four each), so that many signs are made at scene start and a
+// sweep never builds one mid-frame; a larger crowd grows the pool by as many again.
+constexpr int kLockSignPool = 32;
 
 engine::RectTransform& AddRect(engine::GameObject& object, engine::Vector2 size)
 {

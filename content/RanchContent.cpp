@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "animals/AnimalInfo.h"
+#include "animals/counter/AnimalCounterIcon.h"
+#include "animals/splash/SplashObject.h"
 #include "content/AmbientContent.h"
 #include "content/AnimalAgentContent.h"
 #include "content/AnimalBehaviourContent.h"
@@ -28,11 +30,15 @@
 #include "core/events/GameEventsManager.h"
 #include "core/game/GameManager.h"
 #include "core/game/SceneLoader.h"
+#include "core/pool/PoolWarmUp.h"
 #include "engine/app/Application.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "hunting/feedback/AnimalLock.h"
+#include "hunting/feedback/AnimalsHP.h"
+#include "hunting/feedback/CharacterMaxSign.h"
 #include "player/camera/CameraMovment.h"
 #include "ranch/cashier/CashStackHandler.h"
 #include "ranch/money/Money.h"
@@ -162,6 +168,10 @@ void BuildRanchScene(engine::Scene& scene, const RanchContent& content)
     AddUpgradePoint(scene, hud, playerData, content.tutorial.upgrade, content.audio.clickSFX);  // its mat and page
     AddLevelUp(scene, hud, playerData, content.audio.clickSFX);  // the level counter, the level-up page, its stage
     AddSplashHandler(hud.rectTransform(), mainCamera);  // last: splashes fly over everything
+    // The HUD's pools at their full size from the first frame rather than at the first catch.
+    scene.CreateObject("PoolWarmUp").AddComponent<PoolWarmUp>().templates = {
+        content.animals.counterIcon, &CreateSplashObjectPrefab(assets), &CreateAnimalsHPPrefab(assets),
+        &CreateAnimalLockPrefab(assets), &CreateCharacterMaxSignPrefab(assets)};
 
     // The game and its tutorial
     scene.CreateObject("GameManager").AddComponent<GameManager>().playerData = content.playerData;

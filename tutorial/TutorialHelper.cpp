@@ -6,7 +6,7 @@
 
 bool TutorialHelper::IsThisAvailable() const
 {
-    return SavedBool::Read(app()->store(), GameManager::GetSaveKey(key + saveKey), true);
+    return SavedBool::Read(app()->store(), availableKey_.Of(key, saveKey), true);
 }
 
 void TutorialHelper::SetIsThisAvailable(bool value) { Save(key + saveKey, value); }

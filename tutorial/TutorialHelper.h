@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/data/ISavable.h"
+#include "core/game/CachedSaveKey.h"
 #include "engine/assets/Asset.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -35,4 +36,7 @@ public:
     void SetIsThisAvailable(bool value) override;
     void Save(const std::string& storeKey, bool value) override;
     bool LoadSave(const std::string& storeKey, bool defaultValue) override;
+
+private:
+    CachedSaveKey availableKey_;  // asked at every catch
 };

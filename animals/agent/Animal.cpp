@@ -52,6 +52,10 @@ void Animal::Awake()
 {
     // The rider's lasso pulls whatever animal it caught through these.
     HuntRopeHandler::animalCalls = {&PullAnimalCall, &ReachedHunterCall};
+    // Every jump reuses one tweener, made now rather than in the middle of the first jump, with
+    // room for the jump's curve.
+    Tweener_Vector3& jump = Tweener_Vector3::Keep(gameObject(), animalValues->keptJumpTweener);
+    if (animalValues->data) jump.tweenValueHelper_Vactor3.curve = animalValues->data->jumpCurve;
 }
 
 void Animal::SetInitials(engine::Transform& parent, bool hasAnimalCought, int walkableAreaIndex)
@@ -248,13 +252,10 @@ void Animal::SendAnimalSplash()
     splash.imageSize = counter->GetIconSize(myInfo->animalKind);
     splash.rawStartPos = (hunter ? hunter->position() : transform().position()) + engine::Vector3(0.0f, 2.0f, 0.0f);
     splash.targetTransform = counter->GetIconTransform(myInfo->animalKind);
-    // The splash lands while this animal waits in its pool, or after its scene object is gone.
-    splash.onEndAction = {[self = engine::WeakRef<Animal>(this), info = myInfo] {
-        if (Animal* animal = self.Get())
-            animal->OnAnimalSplashReached();
-        else
-            OnAnimalCounterChanged::Invoke(info, 1);
-    }};
+    // The splash lands while this animal waits in its pool, or after its scene object is gone:
+    // it counts the kind (what OnAnimalSplashReached does) without touching the animal. The
+    // callable holds one pointer, inside std::function's own buffer, so no catch allocates it.
+    splash.onEndAction = {[info = myInfo] { OnAnimalCounterChanged::Invoke(info, 1); }};
     SendSplashEvent::Invoke(&splash);
 }
 

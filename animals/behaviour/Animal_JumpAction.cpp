@@ -34,11 +34,15 @@ void Animal_JumpAction::OnStateEnter(Agent& agent)
     }
     agent.myAnimator->SetBool("IsJumpLand", false);
     agent.myAnimator->SetTrigger("Jump");
+    // The callables capture the values only, so that they fit std::function's own buffer: a jump
+    // once warm allocates nothing. The lift goes through the values' current callback.
     AnimalValues* owner = &values;
-    values.jumpTweener = &Tweener_Vector3::Create(agent.gameObject())
-                              .Tween(TweenValueHelper<engine::Vector3>(
-                                  values.startJumpPos, values.endJumpPos, data.jumpTime, true, data.jumpCurve,
-                                  values.onAnimalJumpingUpdate, [owner] { owner->hasJumpedFinished = true; }));
+    values.jumpTweener = &Tweener_Vector3::Reuse(agent.gameObject(), values.keptJumpTweener)
+                              .Tween(values.startJumpPos, values.endJumpPos, data.jumpTime, true, data.jumpCurve,
+                                     [owner](engine::Vector3 pos) {
+                                         if (owner->onAnimalJumpingUpdate) owner->onAnimalJumpingUpdate(pos);
+                                     },
+                                     [owner] { owner->hasJumpedFinished = true; });
 }
 
 void Animal_JumpAction::OnStateExit(Agent& agent)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "app/host/GameHost.h"
@@ -173,17 +174,55 @@ void FillParameters(const engine::Animator* animator, std::vector<SnapshotParame
     }
 }
 
+// Entries cut from the end of a list wait here for the next frame that needs more, with their
+// strings and arrays still grown: a count that goes down and up again (renderers that come and
+// go, the view cone shown and hidden) does not allocate them anew. Every field of an entry is
+// written before it is read, so a spare can go to any list of its kind.
+template <class T>
+std::vector<T>& Spares()
+{
+    static thread_local std::vector<T> spares;
+    return spares;
+}
+
+template <class T>
+void ResizeKeepingSpares(std::vector<T>& list, std::size_t count)
+{
+    std::vector<T>& spares = Spares<T>();
+    if (spares.capacity() < list.capacity()) spares.reserve(list.capacity());  // room for all
+    while (list.size() > count) {
+        spares.push_back(std::move(list.back()));
+        list.pop_back();
+    }
+    while (list.size() < count && !spares.empty()) {
+        list.push_back(std::move(spares.back()));
+        spares.pop_back();
+    }
+    list.resize(count);
+}
+
+template <class T>
+void CopyKeepingSpares(const std::vector<T>& from, std::vector<T>& to)
+{
+    ResizeKeepingSpares(to, from.size());
+    for (std::size_t i = 0; i < from.size(); ++i) to[i] = from[i];  // strings copied into kept room
+}
+
 // Adds the mesh to the frame's list unless already there. An entry that held the same mesh at
 // the same version last frame keeps its copy: a still mesh costs no copying.
 void ListMesh(const engine::Mesh& mesh, std::size_t& count, std::vector<SnapshotMesh>& meshes)
 {
     for (std::size_t i = 0; i < count; ++i)
         if (meshes[i].id == mesh.id()) return;
-    if (meshes.size() <= count) meshes.emplace_back();
+    if (meshes.size() <= count) ResizeKeepingSpares(meshes, count + 1);
     SnapshotMesh& entry = meshes[count++];
     if (entry.id == mesh.id() && entry.version == mesh.version()) return;
     entry.id = mesh.id();
     entry.version = mesh.version();
+    // As much room as the mesh has: one redrawn every frame up to a most (the view cone) is
+    // copied without allocating once its entry has grown.
+    entry.vertices.reserve(mesh.vertices().capacity());
+    entry.triangles.reserve(mesh.triangles().capacity());
     entry.vertices = mesh.vertices();
     entry.triangles = mesh.triangles();
 }
@@ -195,7 +234,7 @@ void FillObjects(engine::Scene& scene, std::vector<SnapshotObject>& objects, std
     const auto& animators = scene.GetService<engine::AnimationSystem>().animators();
     static thread_local AnimatorTable table;  // its array keeps its storage from build to build
     if (!animators.empty()) table.Fill(animators);
-    objects.resize(renderers.size());
+    ResizeKeepingSpares(objects, renderers.size());
     for (std::size_t i = 0; i < renderers.size(); ++i) {
         const engine::MeshRenderer& renderer = *renderers[i];
         const engine::Transform& transform = renderer.transform();
@@ -212,7 +251,7 @@ void FillObjects(engine::Scene& scene, std::vector<SnapshotObject>& objects, std
         object.mesh = mesh ? mesh->id() : 0;
         if (mesh) ListMesh(*mesh, meshCount, meshes);
     }
-    meshes.resize(meshCount);
+    ResizeKeepingSpares(meshes, meshCount);
 }
 
 void FillLines(engine::Scene& scene, std::vector<SnapshotLine>& lines)
@@ -289,13 +328,13 @@ void FillClips(engine::Scene& scene, std::vector<SnapshotClip>& clips)
     for (const auto& start : starts) {
         const engine::Component* player = start.player.Get();
         if (!player) continue;
-        if (clips.size() <= count) clips.emplace_back();
+        if (clips.size() <= count) ResizeKeepingSpares(clips, count + 1);
         SnapshotClip& clip = clips[count++];
         clip.object = ClipObject(*player);
         clip.clip = start.clip;
         clip.loop = Loops(*player, start.layer, start.clip);
     }
-    clips.resize(count);
+    ResizeKeepingSpares(clips, count);
 }
 
 SnapshotUiKind KindOf(const engine::UiElementView& view)
@@ -363,8 +402,8 @@ std::size_t FillLabels(engine::Scene& scene, int screenHeight, std::size_t first
 void FillSounds(engine::Scene& scene, RenderSnapshot& out)
 {
     const engine::AudioSystem& audio = scene.GetService<engine::AudioSystem>();
-    out.soundsStarted = audio.SoundsStartedThisFrame();
-    out.soundsStopped = audio.SoundsStoppedThisFrame();
+    CopyKeepingSpares(audio.SoundsStartedThisFrame(), out.soundsStarted);
+    CopyKeepingSpares(audio.SoundsStoppedThisFrame(), out.soundsStopped);
     out.muted = audio.muted();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/game/CachedSaveKey.h"
 #include "engine/assets/Asset.h"
 
 namespace engine {
@@ -26,7 +27,5 @@ protected:
     engine::KeyValueStore& Store() const;
 
 private:
-    mutable std::string keyStem_;    // saveKey the cached key was made from
-    mutable std::string keySuffix_;  // its suffix
-    mutable std::string key_;        // the cached key; empty until the first call
+    CachedSaveKey key_;  // built in place, so switching between suffixes stops allocating
 };

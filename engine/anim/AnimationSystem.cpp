@@ -77,13 +77,19 @@ void AnimationSystem::Tick()
 
 void AnimationSystem::ReportClipStart(Component& player, int layer, std::string_view state, std::string_view clip)
 {
-    starts_.push_back({&player, layer, std::string(state), std::string(clip)});
+    if (startCount_ == starts_.size()) starts_.emplace_back();
+    ClipStart& start = starts_[startCount_++];
+    start.player.Reset(&player);
+    start.layer = layer;
+    start.state.assign(state);
+    start.clip.assign(clip);
 }
 
 void AnimationSystem::EndFrame()
 {
     std::swap(starts_, lastFrameStarts_);
-    starts_.clear();
+    lastFrameCount_ = startCount_;
+    startCount_ = 0;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 //
 // For the renderer: the live players, and the clips started during the last completed frame
 // (from the previous frame's FrameEnd to this one's; read it after Application::Frame).
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +37,7 @@ public:
 
     const std::vector<Animator*>& animators() const { return animators_; }
     const std::vector<Animation*>& animations() const { return animations_; }
-    const std::vector<ClipStart>& ClipsStartedThisFrame() const { return lastFrameStarts_; }
+    std::span<const ClipStart> ClipsStartedThisFrame() const { return {lastFrameStarts_.data(), lastFrameCount_}; }
 
     // Called by the players.
     void Register(Animator& animator);
@@ -62,6 +63,10 @@ private:
     bool hasHoles_ = false;  // members left during the pass: null places until it ends
     std::vector<ClipStart> starts_;
     std::vector<ClipStart> lastFrameStarts_;
+    // The records in use at the front of each list: the ones after stay for reuse, so their
+    // names keep their storage and a frame's reports do not allocate once the lists are grown.
+    std::size_t startCount_ = 0;
+    std::size_t lastFrameCount_ = 0;
 };
 
 }  // namespace engine

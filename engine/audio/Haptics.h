@@ -16,7 +16,7 @@ class Scene;
 
 class Haptics : public SceneService {
 public:
-    explicit Haptics(Scene& scene) : scene_(&scene) {}
+    explicit Haptics(Scene& scene) : scene_(&scene) { requests_.reserve(4); }  // a frame's few buzzes
 
     // Asks for one vibration of that many milliseconds; nothing for 0 or less.
     void Vibrate(int milliseconds);

@@ -204,6 +204,16 @@ void NavMesh::Build(const NavMeshDescription& description)
     scratch_->stamp.assign(polys, 0);
     scratch_->heap.reserve(polyEdges_.size() + 1);  // a push per way found cheaper, at most one per edge
     scratch_->mark = 0;
+    // A way crosses each rectangle at most once, so the per-path buffers have room for the
+    // longest path the mesh can give from the start: a query never grows them.
+    scratch_->heap.reserve(polys);
+    scratch_->corridor.reserve(polys);
+    scratch_->queue.reserve(polys);
+    scratch_->reached.reserve(polys);
+    scratch_->portals.reserve(4 * (polys + 1));
+    scratch_->corners.reserve(4 * (polys + 1));
+    scratch_->softEnd.reserve(2 * (polys + 1));
+    scratch_->soft.reserve(2 * (polys + 2));
 }
 
 void NavMesh::Rasterise(const NavMeshRegion& region)

@@ -256,7 +256,10 @@ void PhysicsWorld::ResolveContacts()
 
 void PhysicsWorld::FindPairs()
 {
+    // The two pair lists take turns; each keeps room for as many pairs as the other held and
+    // at least one a moving shape, so the usual step's search does not grow them.
     found_.clear();
+    found_.reserve(std::max(pairs_.capacity(), bodyShapes_.size()));
     for (Collider* a : bodyShapes_) {
         tree_.Query(a->bounds_, [&](Collider* b) {
             if (b == a || (!a->isTrigger && !b->isTrigger) || b->body_ == a->body_) return true;

@@ -56,6 +56,13 @@ void Mesh::Clear()
     ++version_;
 }
 
+void Mesh::Reserve(std::size_t vertexCount, std::size_t triangleIndexCount)
+{
+    vertices_.reserve(vertexCount);
+    normals_.reserve(vertexCount);
+    triangles_.reserve(triangleIndexCount);
+}
+
 void Mesh::RecalculateNormals()
 {
     normals_.assign(vertices_.size(), Vector3::zero());

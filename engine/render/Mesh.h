@@ -6,6 +6,7 @@
 // upload would: triangles must refer to existing vertices, and per-vertex channels (normals,
 // uv) must have one entry per vertex; a rejected call changes nothing and returns false. So
 // when a mesh grows, set the vertices before the triangles; when it shrinks, the triangles first.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
     bool SetUVs(const std::vector<Vector2>& uv);           // empty, or one per vertex
     // Empties every channel and the bounds.
     void Clear();
+    // Room for this many vertices (with their normals) and triangle indices, so a mesh redrawn
+    // every frame up to that size stops allocating.
+    void Reserve(std::size_t vertexCount, std::size_t triangleIndexCount);
     // Smooth normals: each vertex gets the normalised sum of the area-weighted normals of the
     // triangles that use it (zero for a vertex no triangle uses). Winding is clockwise seen from
     // the front, so (0,0,0), (0,0,1), (1,0,0) faces up.

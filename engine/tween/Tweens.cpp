@@ -43,6 +43,8 @@ Quaternion Mix(const Quaternion& a, const Quaternion& b, float e)
 
 Tweens::Tweens(Scene& scene) : scene_(&scene)
 {
+    live_.reserve(kStartingRoom);
+    free_.reserve(kStartingRoom);
     scene.AddHook(ScenePhase::AfterUpdate, kHookOrder, [this] { Advance(); });
 }
 
@@ -58,6 +60,10 @@ Tween Tweens::Start(GameObject& target, Kind kind, float seconds, Record*& recor
     } else {
         slot = static_cast<std::uint32_t>(records_.size());
         records_.emplace_back();
+        // Every slot can be live or free at once: room for all of them now, while the records
+        // grow anyway, and none later.
+        if (live_.capacity() < records_.size()) live_.reserve(2 * records_.size());
+        if (free_.capacity() < records_.size()) free_.reserve(2 * records_.size());
     }
     Record& r = records_[slot];
     if (++r.generation == 0) r.generation = 1;

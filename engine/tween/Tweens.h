@@ -68,6 +68,7 @@ class Tweens : public SceneService {
     };
 
     Scene* scene_;
+    static constexpr std::size_t kStartingRoom = 64;  // slot numbers, before the first growth
     std::deque<Record> records_;       // slots; a deque so that a record never moves under a callback
     std::vector<std::uint32_t> live_;  // slots in start order; dead ones leave at the end of an advance
     std::vector<std::uint32_t> free_;

@@ -8,6 +8,7 @@
 #include "core/data/LevelEntity.h"
 #include "core/data/PlayerData.h"
 #include "engine/math/Mathf.h"
+#include "hunting/feedback/AnimalLock.h"
 #include "hunting/feedback/AnimalLockHandler.h"
 #include "hunting/feedback/AnimalsHP.h"
 
@@ -44,10 +45,10 @@ void AnimalColliderHelper::OnHuntingNotValid()
     if (values.hasAnimalHunted || IsLevelAllowed() || values.animalLock) return;
     AnimalLockHandler* handler = AnimalLockHandler::Instance();
     if (!handler || !animalLockPos) return;
-    engine::WeakRef<AnimalColliderHelper> self(this);
-    values.animalLock = handler->SpawnLock(*animalLockPos, animal->myInfo->availabilityLevel, [self] {
-        if (self) self->OnLockAnimEnd();
-    });
+    // The sign's callback captures this helper alone, so that it fits std::function's own buffer
+    // (no allocation per sign); a helper that goes first takes its callback back (OnDestroy).
+    values.animalLock = handler->SpawnLock(*animalLockPos, animal->myInfo->availabilityLevel, [this] { OnLockAnimEnd(); });
+    shownLock_.Reset(values.animalLock);
 }
 
 void AnimalColliderHelper::OnEscapedFromHunter()
@@ -64,4 +65,16 @@ void AnimalColliderHelper::OnEscapedFromHunter()
     values.myHP = nullptr;
 }
 
-void AnimalColliderHelper::OnLockAnimEnd() { Values().animalLock = nullptr; }
+void AnimalColliderHelper::OnLockAnimEnd()
+{
+    Values().animalLock = nullptr;
+    shownLock_.Reset();
+}
+
+void AnimalColliderHelper::OnDestroy()
+{
+    // The sign may still be showing, or be taken by another animal since; only ours is called off.
+    AnimalLock* lock = shownLock_.Get();
+    if (lock && lock->animalTransform == animalLockPos) lock->onEndAction = nullptr;
+    shownLock_.Reset();
+}

@@ -3,6 +3,7 @@
 // into the flags of the animal's AnimalValues and shows the level-lock sign.
 #include "hunting/view/ICatchable.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 
 namespace engine {
 class Collider;
@@ -10,6 +11,7 @@ class Transform;
 }  // namespace engine
 
 class Animal;
+class AnimalLock;
 struct AnimalValues;
 
 class AnimalColliderHelper : public engine::Component, public ICatchable {
@@ -26,7 +28,11 @@ public:
     bool IsItAllowedToHuntMe() const override;
     void OnLockAnimEnd();
 
+    void OnDestroy() override;
+
 private:
     AnimalValues& Values() const;
     bool IsLevelAllowed() const;
+
+    engine::WeakRef<AnimalLock> shownLock_;  // the sign spawned for this animal, until it ends
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
@@ -33,6 +34,15 @@ bool Contains(const std::vector<T*>& list, const T* item)
 
 void FieldOfView::Start()
 {
+    // Room for every animal the wild ground holds to be in reach at once: the scan's lists
+    // then keep their storage from the first frame.
+    constexpr std::size_t kTargetsInReach = 32;
+    candidates_.reserve(kTargetsInReach);
+    validVisibleTargetsCollider.reserve(kTargetsInReach);
+    allVisibleTargetsCollider.reserve(kTargetsInReach);
+    lastTargetedColliders.reserve(kTargetsInReach);
+    released_.reserve(kTargetsInReach);
+    lastFrameTargetsColliderHelper.reserve(kTargetsInReach);
     const bool keepStopped = stoppedBeforeStart_;
     StartFOV();
     if (keepStopped) isScanningValid = false;
@@ -42,7 +52,13 @@ void FieldOfView::StartFOV()
 {
     isScanningValid = true;
     stoppedBeforeStart_ = false;
-    viewMesh = std::make_shared<engine::Mesh>();
+    // A restart (after each catch) empties the cone's mesh rather than making a new one: its
+    // storage, grown to the widest cone, stays.
+    if (viewMesh)
+        viewMesh->Clear();
+    else
+        viewMesh = std::make_shared<engine::Mesh>();
+    ReserveViewRoom(ViewSteps());
     if (viewMeshFilter) viewMeshFilter->SetMesh(viewMesh);
 }
 
@@ -279,12 +295,29 @@ FieldOfView::EdgeInfo FieldOfView::FindEdge(const ViewCastInfo& minCast, const V
     return {minPoint, maxPoint};
 }
 
+int FieldOfView::ViewSteps() const { return std::max(engine::Mathf::RoundToInt(viewAngle * meshResolution), 1); }
+
+void FieldOfView::ReserveViewRoom(int steps)
+{
+    // The most points the cone can have: a ray a step and two edge points between each pair of
+    // rays. Kept from frame to frame, so the drawing does not allocate.
+    const std::size_t mostPoints = 3 * static_cast<std::size_t>(steps) + 1;
+    const std::size_t mostIndices = 3 * (mostPoints - 1);
+    if (viewPoints_.capacity() < mostPoints) {
+        viewPoints_.reserve(mostPoints);
+        vertices_.reserve(mostPoints + 1);
+        triangles_.reserve(mostIndices);
+    }
+    if (viewMesh) viewMesh->Reserve(mostPoints + 1, mostIndices);
+}
+
 void FieldOfView::DrawFieldOfView()
 {
     // At least one step: a cone narrower than one ray still needs its two sides.
-    const int steps = std::max(engine::Mathf::RoundToInt(viewAngle * meshResolution), 1);
+    const int steps = ViewSteps();
     const float stepAngle = viewAngle / static_cast<float>(steps);
     const float yaw = transform().eulerAngles().y;
+    ReserveViewRoom(steps);  // a no-op unless the cone was widened since the start
 
     viewPoints_.clear();
     ViewCastInfo previous;

@@ -96,6 +96,8 @@ private:
     bool IsLocked(const engine::Collider* c) const;
     bool IsCandidate(const engine::Collider* c) const;
     void Unlock(const engine::Collider* c);
+    int ViewSteps() const;  // rays across the cone, at least one
+    void ReserveViewRoom(int steps);
 
     bool stoppedBeforeStart_ = false;
     std::vector<engine::Collider*> candidates_;

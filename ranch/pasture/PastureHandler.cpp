@@ -1,7 +1,9 @@
 #include "ranch/pasture/PastureHandler.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
+#include <string_view>
 
 #include "animals/AnimalData.h"
 #include "animals/AnimalInfo.h"
@@ -56,14 +58,16 @@ const std::vector<int>& PastureHandler::nxtPastureToUnlock() const { return data
 
 bool PastureHandler::IsThisAvailable() const
 {
-    return app().store().GetInt(GameManager::GetSaveKey(data->saveKey), 0) == 1;
+    return app().store().GetInt(availableKey_.Of(data->saveKey), 0) == 1;
 }
 
 void PastureHandler::SetIsThisAvailable(bool value) { Save(GameManager::GetSaveKey(data->saveKey), value); }
 
-std::string PastureHandler::AnimalCountKey() const
+const std::string& PastureHandler::AnimalCountKey() const
 {
-    return GameManager::GetSaveKey(pastureKey + std::to_string(myIndex));
+    char index[16];
+    const auto written = std::to_chars(index, index + sizeof index, myIndex).ptr;
+    return countKey_.Of(pastureKey, std::string_view(index, static_cast<std::size_t>(written - index)));
 }
 
 int PastureHandler::AnimalCount() const { return app().store().GetInt(AnimalCountKey(), 0); }

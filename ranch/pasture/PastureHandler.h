@@ -21,6 +21,7 @@
 #include "animals/AnimalKind.h"
 #include "core/data/ISavable.h"
 #include "core/events/LegacyGameEvent.h"
+#include "core/game/CachedSaveKey.h"
 #include "core/tools/Timer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
@@ -124,7 +125,9 @@ private:
     void SpawnAnimalInStart();
     void RaiseCompleted(TutorialHelper* step) const;
     void CompleteUnlockStep(TutorialHelper* step) const;
-    std::string AnimalCountKey() const;
+    const std::string& AnimalCountKey() const;
 
     LegacyGameEvent* comeToPastureActions_ = nullptr;  // where ComeToPastureTutorial listens
+    CachedSaveKey availableKey_;  // read at every customer spawn and catch
+    CachedSaveKey countKey_;
 };

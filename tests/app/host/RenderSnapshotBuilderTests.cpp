@@ -135,6 +135,53 @@ TEST_F(SnapshotBuilderTest, RebuildsInPlaceAndDropsWhatWasDestroyed)
     EXPECT_EQ(snapshot.screenHeight, 1920);
 }
 
+TEST_F(SnapshotBuilderTest, ARebuildAfterTheListsShrankAndGrewMatchesAFreshBuild)
+{
+    // Entries cut off when renderers go are reused when others come: every field must be the
+    // new renderer's, as in a snapshot built into an empty one.
+    Material& long_named = host.app().assets().Create<Material>("A material name longer than a short string");
+    auto cone = std::make_shared<Mesh>();
+    cone->SetVertices({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {1, 0, 1}});
+    cone->SetTriangles({0, 1, 2, 2, 1, 3});
+    std::vector<MeshRenderer*> first;
+    for (const char* model : {"A model name longer than a short string", "Cow", "Zebra"}) {
+        MeshRenderer& r = AddModel(model, {1.0f, 0.0f, 0.0f});
+        r.SetSharedMaterial(&long_named);
+        r.gameObject().AddComponent<MeshFilter>().SetMesh(cone);
+        first.push_back(&r);
+    }
+    host.Frame(GameHost::kFrameSeconds);
+    BuildRenderSnapshot(host, snapshot);
+    for (MeshRenderer* r : first) scene().Destroy(r->gameObject());
+    host.Frame(GameHost::kFrameSeconds);
+    BuildRenderSnapshot(host, snapshot);
+    ASSERT_EQ(snapshot.objects.size(), scenery);
+    AddModel("Ostrich", {0.0f, 0.0f, 3.0f});  // no material, no mesh
+    AddModel("Elephant", {0.0f, 0.0f, 4.0f});
+    host.Frame(GameHost::kFrameSeconds);
+    BuildRenderSnapshot(host, snapshot);
+
+    RenderSnapshot fresh;
+    BuildRenderSnapshot(host, fresh);
+    ASSERT_EQ(snapshot.objects.size(), fresh.objects.size());
+    for (std::size_t i = 0; i < fresh.objects.size(); ++i) {
+        const SnapshotObject& reused = snapshot.objects[i];
+        const SnapshotObject& made = fresh.objects[i];
+        EXPECT_EQ(reused.id, made.id);
+        EXPECT_EQ(reused.model, made.model);
+        EXPECT_EQ(reused.material, made.material);
+        EXPECT_EQ(reused.mesh, made.mesh);
+        EXPECT_EQ(reused.position, made.position);
+        EXPECT_EQ(reused.parameters.size(), made.parameters.size());
+    }
+    ASSERT_EQ(snapshot.meshes.size(), fresh.meshes.size());
+    for (std::size_t i = 0; i < fresh.meshes.size(); ++i) {
+        EXPECT_EQ(snapshot.meshes[i].id, fresh.meshes[i].id);
+        EXPECT_EQ(snapshot.meshes[i].version, fresh.meshes[i].version);
+        EXPECT_EQ(snapshot.meshes[i].triangles, fresh.meshes[i].triangles);
+    }
+}
+
 TEST_F(SnapshotBuilderTest, BuiltMeshesAreListedOnceWithTheirShapeAndVersion)
 {
     auto mesh = std::make_shared<Mesh>();

@@ -22,6 +22,7 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "hunting/feedback/AnimalLock.h"
 #include "hunting/feedback/AnimalsHP.h"
 #include "hunting/view/AnimalColliderHelper.h"
 #include "hunting/view/FieldOfView.h"
@@ -136,6 +137,28 @@ TEST_F(AnimalColliderHelperTest, AnAboveLevelAnimalShowsOneLockSignAtATimeAndIsN
         EXPECT_FALSE(Values(h).isInHunterField);
     }
     EXPECT_EQ(spawns, 2);
+}
+
+// A helper destroyed while its sign shows is not called back when the sign ends; the sign still
+// goes back to its pool, and the next animal's sign calls its own helper.
+TEST_F(AnimalColliderHelperTest, AHelperGoneBeforeItsSignEndsIsNotCalledBack)
+{
+    AnimalColliderHelper& gone = AddAnimal({0.0f, 0.0f, 4.0f}, 2);
+    AnimalValues& goneValues = Values(gone);
+    app.Frame(kDt);
+    AnimalLock* lock = goneValues.animalLock;
+    ASSERT_NE(lock, nullptr);
+    app.activeScene().Destroy(gone.gameObject());
+    for (int i = 0; i < 17; ++i) app.Frame(kDt);  // past the sign's 2 s
+    EXPECT_FALSE(lock->gameObject().activeSelf());
+    EXPECT_EQ(goneValues.animalLock, lock) << "nobody cleared it: the helper was not called";
+
+    AnimalColliderHelper& next = AddAnimal({0.0f, 0.0f, 4.0f}, 2);
+    app.Frame(kDt);
+    ASSERT_NE(Values(next).animalLock, nullptr);
+    next.transform().SetPosition({0.0f, 0.0f, -20.0f});  // out of view: no fresh sign
+    for (int i = 0; i < 17; ++i) app.Frame(kDt);
+    EXPECT_EQ(Values(next).animalLock, nullptr);
 }
 
 TEST_F(AnimalColliderHelperTest, ACaughtAnimalIgnoresEveryCall)

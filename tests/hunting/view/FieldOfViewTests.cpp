@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -272,6 +274,28 @@ TEST_F(FieldOfViewTest, StoppingTellsLastFrameAnimalsTheyEscapedAndResumesWhereI
     fov->StartFOV();
     EXPECT_EQ(Frame(), Calls({"a:escaped", "b:targeted", "b:field"}));
     EXPECT_TRUE(coneShown());
+}
+
+TEST_F(FieldOfViewTest, ARestartEmptiesTheSameConeMeshAndItsRoomStays)
+{
+    AddAnimal("a", {0.0f, 0.0f, 5.0f});
+    AddWall({1.5f, 0.0f, 4.0f}, {1.0f, 2.0f, 0.5f});  // edges to find: the most points
+    Frame();
+    const engine::Mesh* mesh = fov->viewMesh.get();
+    ASSERT_NE(mesh->vertexCount(), 0);
+    const std::size_t room = mesh->vertices().capacity();
+    const std::uint32_t version = mesh->version();
+
+    fov->StopFOV();
+    fov->StartFOV();  // as after a catch
+    EXPECT_EQ(fov->viewMesh.get(), mesh);
+    EXPECT_EQ(fov->viewMeshFilter->mesh(), mesh);
+    EXPECT_EQ(mesh->vertexCount(), 0) << "nothing drawn until the next frame";
+    EXPECT_GT(mesh->version(), version) << "the change reaches the picture";
+    EXPECT_EQ(mesh->vertices().capacity(), room);
+    Frame();
+    EXPECT_NE(mesh->vertexCount(), 0);
+    EXPECT_EQ(mesh->vertices().capacity(), room);
 }
 
 TEST(FieldOfViewStartTest, StoppedBeforeItsFirstFrameItStaysStopped)
