@@ -46,7 +46,9 @@ TEST_F(JumpAllocationTest, EveryJumpFliesTheSameTweenerAndLands)
         if (i == 0) first = values().jumpTweener;
         EXPECT_EQ(values().jumpTweener, first) << i;
         EXPECT_FALSE(values().jumpTweener->isActiveAndEnabled()) << "switched off between jumps";
-        if (i > 0) EXPECT_EQ(scene().objectCount(), objects) << i;
+        if (i > 0) {
+            EXPECT_EQ(scene().objectCount(), objects) << i;
+        }
     }
 }
 
