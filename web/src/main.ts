@@ -265,7 +265,13 @@ function showProgress(loaded: number, total: number): void {
 // Drawing
 const renderer = new THREE.WebGLRenderer({ canvas, antialias: window.devicePixelRatio < 2, powerPreference: 'high-performance' });
 renderer.setPixelRatio(1); // the drawing buffer is sized in its own pixels below
-const buffer = new DrawingBuffer((width, height) => renderer.setSize(width, height, false), pinnedRatio(params));
+// A resize clears the canvas: a frame's draw must come after any resize in that frame.
+let resizedSinceDraw = false;
+let undrawnFrames = 0;
+const buffer = new DrawingBuffer((width, height) => {
+  renderer.setSize(width, height, false);
+  resizedSinceDraw = true;
+}, pinnedRatio(params));
 const mirror = new SceneMirror();
 const extras = new WorldExtras(mirror.scene);
 let decor: Decor | null = null; // made when the game can tell its places (none with ?decor=0)
@@ -364,13 +370,18 @@ function frame(now: number): void {
     panelButtons.place(ui.elements, ui.cssPerDevicePixel, canvas.getBoundingClientRect().height);
     const t2 = performance.now();
     if (hook.frames === 0) performance.mark('lasso:first-snapshot');
+    // A new render ratio resizes the canvas, which clears it: done before this frame's draw, never
+    // after it, or the page would show one empty frame each time the ratio steps.
+    buffer.frame(interval);
     renderer.render(mirror.scene, mirror.camera);
-    stats.drawn = { calls: renderer.info.render.calls, triangles: renderer.info.render.triangles, ratio: buffer.ratio, width: canvas.width, height: canvas.height };
+    resizedSinceDraw = false;
+    stats.drawn = { calls: renderer.info.render.calls, triangles: renderer.info.render.triangles, ratio: buffer.ratio, width: canvas.width, height: canvas.height, undrawn: undrawnFrames };
     views.draw(ui.elements, (id) => ui.nodeOf(id), ui.cssPerDevicePixel);
     const t3 = performance.now();
 
     stats.add(t1 - t0, t2 - t1, t3 - t2, interval);
-    buffer.frame(interval);
+    buffer.stall();
+    if (resizedSinceDraw) stats.drawn.undrawn = ++undrawnFrames;
     hook.frames += 1;
     if (hook.frames === 1) {
       firstTouchableMs = performance.now(); // drawn, with the input attached before the first frame

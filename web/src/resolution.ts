@@ -237,13 +237,18 @@ export class DrawingBuffer {
     if (size.width > 0) this.apply(...bufferSize(size, this.ratio));
   }
 
-  /** One frame's interval; resizes the buffer when the ratio moves. */
+  /** One frame's interval; resizes the buffer when the ratio moves. Called before the frame's
+   *  draw: a resize clears the canvas. */
   frame(intervalMs: number): void {
+    if (this.pinned === null && this.scaler.sample({ intervalMs })) this.fit();
+  }
+
+  /** The end of a frame: made to take `extraFrameMs` longer when asked. */
+  stall(): void {
     if (this.extraFrameMs > 0) {
       const until = performance.now() + this.extraFrameMs;
       while (performance.now() < until); // a slow frame on purpose
     }
-    if (this.pinned === null && this.scaler.sample({ intervalMs })) this.fit();
   }
 }
 

@@ -15,6 +15,8 @@ export interface RenderInfo {
   ratio: number; // drawing-buffer pixels per CSS pixel
   width: number; // the drawing buffer
   height: number;
+  /** Frames that ended with the canvas resized after their draw (shown empty): none expected. */
+  undrawn: number;
 }
 
 export class FrameStats {
@@ -25,7 +27,7 @@ export class FrameStats {
   private next = 0;
   private filled = 0;
   /** The last frame's draw figures. */
-  drawn: RenderInfo = { calls: 0, triangles: 0, ratio: 0, width: 0, height: 0 };
+  drawn: RenderInfo = { calls: 0, triangles: 0, ratio: 0, width: 0, height: 0, undrawn: 0 };
 
   constructor(readonly window = 300) {
     this.module = new Float64Array(window);

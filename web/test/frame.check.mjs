@@ -124,6 +124,9 @@ async function browserChecks(url) {
       expect(hostAfter.width === host.width && hostAfter.height === host.height, `host moved to ${hostAfter.width}×${hostAfter.height}`);
       expect(rectAfter.width === rect.width && rectAfter.height === rect.height, 'the canvas moved on the page');
       expect(after.width === Math.round(PHONE.width * after.ratio), `buffer ${after.width} wide at ratio ${after.ratio}`);
+      // Each step resizes the canvas, which clears it: the frame must draw after it, never show it empty.
+      const drawnAfter = await page.evaluate(() => window.lasso.renderInfo());
+      expect(drawnAfter.undrawn === 0, `${drawnAfter.undrawn} frames ended with the canvas resized after their draw (shown empty)`);
       figures.adapted = { from: first.ratio, to: after.ratio };
     });
 
