@@ -694,7 +694,12 @@ async function checkSecondTab(browser, url) {
         await waitFrames(second, 10);
         expect(await second.evaluate(() => window.lasso.getStoreInt('webtest/tabs', -1)) === 2, `${way}: the copy does not keep what the second tab set`);
         const after = await storageDump(second);
-        await debug.send('Debugger.resume');
+        // A tab in the background may run no script at all while it is held (then the pause never
+        // landed and there is nothing to resume); either way it wrote nothing meanwhile.
+        await debug.send('Debugger.resume').catch((error) => {
+          if (!/while paused/.test(String(error?.message))) throw error;
+        });
+        await debug.send('Debugger.disable');
         expect(after === before, `${way}: localStorage changed while the second tab played:\n${before}\n${after}`);
 
         await first.close();
