@@ -203,7 +203,8 @@ async function main() {
           await page.keyboard.press('KeyQ');
           const places = await page.evaluate(() => window.lasso.places());
           const stand = ([x, z]) => page.evaluate(([x, z]) => window.lasso.teleport(x, z), [x, z]);
-          const gameTime = (seconds) => ({ timeout: (seconds / 20) * 1000 + 10000, polling: 100 }); // fast=20
+          // fast=20, with room for a slow machine, whose few frames a second carry less game time each.
+          const gameTime = (seconds) => ({ timeout: (seconds / 20) * 1000 + 30000, polling: 100 });
           await stand(places.pastures[0].pad); // the pay pad and the gate are one place
           await page.waitForFunction(() => window.lasso.state().pastures[0].unlocked, null, gameTime(30));
           const wanted = ['Sfx_Unlock'];
